@@ -1,0 +1,42 @@
+#include "util/math.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using util::Quat;
+using util::Vec3;
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(QuatTest, YawTurnsForwardToTheRight) {
+    ExpectNear(Quat::Euler(0, 90, 0) * Vec3::Forward(), Vec3::Right());
+    ExpectNear(Quat::Euler(90, 0, 0) * Vec3::Forward(), Vec3{0, -1, 0});
+    ExpectNear(Quat::Euler(0, 0, 90) * Vec3::Right(), Vec3::Up());
+}
+
+TEST(QuatTest, EulerAppliesZThenXThenY) {
+    const Quat q = Quat::Euler(30, 40, 50);
+    const Quat composed = Quat::Euler(0, 40, 0) * Quat::Euler(30, 0, 0) * Quat::Euler(0, 0, 50);
+    const Vec3 v{0.3f, -0.7f, 1.1f};
+    ExpectNear(q * v, composed * v);
+}
+
+TEST(QuatTest, EulerReadsBackInZeroTo360) {
+    struct Case {
+        Vec3 in, out;
+    } cases[] = {
+        {{10, 20, 30}, {10, 20, 30}},
+        {{-10, -20, -30}, {350, 340, 330}},
+        {{0, 370, 0}, {0, 10, 0}},
+        {{45, 0, 0}, {45, 0, 0}},
+        {{0, 0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) ExpectNear(Quat::Euler(c.in).EulerAngles(), c.out, 2e-2f);
+}
+
+}  // namespace
