@@ -11,9 +11,9 @@ namespace {
 
 using namespace util;
 
-// UTF-8 of one code point.
-std::string Utf8(char32_t c) {
-    std::string out;
+// UTF-8 of one code point between an "x" and a "y".
+std::string Between(char32_t c) {
+    std::string out = "x";
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -24,6 +24,7 @@ std::string Utf8(char32_t c) {
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
+    out += 'y';
     return out;
 }
 
@@ -40,14 +41,14 @@ TEST(TextUtilTest, RemoveWhitespaceKnowsEveryUnicodeSpace) {
                                0x85,   0xA0,   0x1680, 0x2000, 0x2005, 0x200A,
                                0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
     for (const char32_t space : spaces) {
-        EXPECT_EQ(RemoveWhitespace("x" + Utf8(space) + "y"), "xy")
+        EXPECT_EQ(RemoveWhitespace(Between(space)), "xy")
             << std::hex << static_cast<std::uint32_t>(space);
     }
     // Look-alikes that are not white space stay: zero-width space, Mongolian vowel separator,
     // word joiner, byte-order mark, and code points sharing a space's last byte.
     const char32_t kept[] = {0x200B, 0x180E, 0x2060, 0xFEFF, 0x0120, 0x2100, 0x3020};
     for (const char32_t c : kept) {
-        const std::string text = "x" + Utf8(c) + "y";
+        const std::string text = Between(c);
         EXPECT_EQ(RemoveWhitespace(text), text) << std::hex << static_cast<std::uint32_t>(c);
     }
 }
