@@ -26,8 +26,12 @@ FilesState& State() {
     return state;
 }
 
+// Built by appending: g++ 12 at -O2 misreads `"'" + text` as an overlapping copy.
 std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+    std::string quoted = "'";
+    quoted += path.string();
+    quoted += "'";
+    return quoted;
 }
 
 std::string OsReason(int error) {
@@ -93,8 +97,9 @@ void SyncFolder(const fs::path& folder) {
 }
 
 fs::path TempPathFor(const fs::path& file) {
-    const std::string name = "." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                             "-" + std::to_string(++State().tempCounter);
+    std::string name = ".";
+    name += file.filename().string();
+    name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++State().tempCounter);
     return file.parent_path() / name;
 }
 
