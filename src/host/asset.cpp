@@ -12,7 +12,9 @@ void AssetStore::Add(std::type_index type, std::shared_ptr<Asset> asset) {
     assets_[{type, asset->name}] = std::move(asset);
 }
 
-void AssetStore::SetMaker(std::type_index type, Maker maker) { makers_[type] = std::move(maker); }
+void AssetStore::SetMaker(std::type_index type, Maker maker) {
+    makers_[type] = std::move(maker);
+}
 
 std::shared_ptr<Asset> AssetStore::Find(std::type_index type, std::string_view name) {
     const auto key = std::make_pair(type, std::string(name));

@@ -12,7 +12,7 @@
 namespace host {
 
 class Asset {
-public:
+  public:
     virtual ~Asset() = default;
     std::string name;
 };
@@ -20,7 +20,7 @@ public:
 // Named assets of the running game. Assets are made by code (procedurally) at start-up and added
 // here, or made on first request by a maker registered for their type.
 class AssetStore {
-public:
+  public:
     using Maker = std::function<std::shared_ptr<Asset>(std::string_view name)>;
 
     static AssetStore& Global();
@@ -35,7 +35,7 @@ public:
     }
     void Clear();
 
-private:
+  private:
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>, std::less<>> assets_;
     std::map<std::type_index, Maker> makers_;
 };

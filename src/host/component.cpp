@@ -9,9 +9,15 @@ namespace host {
 
 Component::~Component() = default;
 
-Node& Component::transform() const { return owner_->node(); }
-const std::string& Component::name() const { return owner_->name(); }
-bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
+Node& Component::transform() const {
+    return owner_->node();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return owner_->CompareTag(tag);
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -31,9 +37,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Current().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { Engine::Current().routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Engine::Current().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { Engine::Current().routines().StopAllOf(*this); }
+void Component::StopAllRoutines() {
+    Engine::Current().routines().StopAllOf(*this);
+}
 
 void Component::Invoke(std::string_view operation, float delaySeconds) {
     Engine::Current().invokes().Schedule(*this, operation, delaySeconds, -1);
@@ -48,7 +58,9 @@ void Component::CancelInvoke(std::string_view operation) {
     Engine::Current().invokes().Cancel(*this, operation);
 }
 
-void Component::CancelInvoke() { Engine::Current().invokes().CancelAll(*this); }
+void Component::CancelInvoke() {
+    Engine::Current().invokes().CancelAll(*this);
+}
 
 bool Component::IsInvoking(std::string_view operation) const {
     return Engine::Current().invokes().IsScheduled(*this, operation);

@@ -27,7 +27,7 @@ enum DispatchBits : uint8_t {
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -73,7 +73,7 @@ public:
     uint8_t dispatchMask() const { return dispatchMask_; }
     void SetDispatchMask(uint8_t mask) { dispatchMask_ = mask; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
 

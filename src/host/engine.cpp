@@ -40,12 +40,15 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+bool Engine::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 void Engine::RunPhase(FramePhase phase) {
     // A service made during a phase joins from the next one.
     const size_t n = services_.size();
-    for (size_t i = 0; i < n; ++i) services_[i]->OnPhase(phase);
+    for (size_t i = 0; i < n; ++i)
+        services_[i]->OnPhase(phase);
 }
 
 void Engine::Frame(double realDelta) {
@@ -87,7 +90,8 @@ std::vector<LoadError> Engine::LoadScene(const std::string& name) {
         errors = loader.errors();
     }
     if (!errors.empty()) {
-        for (const LoadError& e : errors) Log::Error(e.ToString());
+        for (const LoadError& e : errors)
+            Log::Error(e.ToString());
         return errors;
     }
     RunPhase(FramePhase::SceneUnloading);

@@ -36,7 +36,7 @@ enum class FramePhase {
 };
 
 class EngineService {
-public:
+  public:
     virtual ~EngineService() = default;
     virtual void OnPhase(FramePhase /*phase*/) {}
 };
@@ -50,7 +50,7 @@ struct LoadError {
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -107,7 +107,7 @@ public:
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
 
-private:
+  private:
     void RunPhase(FramePhase phase);
     void DoRequestedLoad();
 

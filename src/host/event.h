@@ -12,7 +12,7 @@ namespace host {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Callback = std::function<void(Args...)>;
 
     void Subscribe(const void* owner, Callback callback) {
@@ -32,11 +32,13 @@ public:
     }
     int listenerCount() const {
         int n = 0;
-        for (const Listener& l : listeners_) n += l.removed ? 0 : 1;
+        for (const Listener& l : listeners_)
+            n += l.removed ? 0 : 1;
         return n;
     }
     void Clear() {
-        for (Listener& l : listeners_) l.removed = true;
+        for (Listener& l : listeners_)
+            l.removed = true;
         Compact();
     }
 
@@ -53,7 +55,7 @@ public:
         Compact();
     }
 
-private:
+  private:
     struct Listener {
         const void* owner;
         Callback callback;

@@ -29,7 +29,7 @@ using RefRemap = std::unordered_map<const Object*, Object*>;
 
 // What reading a reference or an asset needs from the loader. The base answers nothing.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     // The object with this id in the file being loaded.
     virtual SceneObject* ObjectById(long long /*id*/) { return nullptr; }
@@ -141,7 +141,8 @@ struct FieldTraits<std::vector<T>> {
     }
     static void Copy(std::vector<T>& dst, const std::vector<T>& src, const RefRemap& remap) {
         dst.resize(src.size());
-        for (size_t i = 0; i < src.size(); ++i) FieldTraits<T>::Copy(dst[i], src[i], remap);
+        for (size_t i = 0; i < src.size(); ++i)
+            FieldTraits<T>::Copy(dst[i], src[i], remap);
     }
 };
 
@@ -181,7 +182,7 @@ struct FieldTraits<Ref<T>> {
         dst = it == remap.end() ? src : Ref<T>(static_cast<T*>(it->second));
     }
 
-private:
+  private:
     static T* Resolve(SceneObject& target, const std::string& component);
 };
 
@@ -222,9 +223,8 @@ T* FieldTraits<Ref<T>>::Resolve(SceneObject& target, const std::string& componen
     } else if constexpr (std::is_same_v<T, Node>) {
         return &target.node();
     } else {
-        Component* c = FindComponentFor(target, component, [](Component* p) -> Component* {
-            return dynamic_cast<T*>(p);
-        });
+        Component* c = FindComponentFor(
+            target, component, [](Component* p) -> Component* { return dynamic_cast<T*>(p); });
         return static_cast<T*>(c);
     }
 }

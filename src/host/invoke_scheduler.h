@@ -15,7 +15,7 @@ class Clock;
 struct OperationInfo;
 
 class InvokeScheduler {
-public:
+  public:
     explicit InvokeScheduler(const Clock& clock) : clock_(clock) {}
 
     // A repeat of < 0 calls once. An unknown operation is reported and nothing is scheduled.
@@ -29,7 +29,7 @@ public:
     void Clear() { entries_.clear(); }
     int count() const { return static_cast<int>(entries_.size()); }
 
-private:
+  private:
     struct Entry {
         Ref<Component> target;
         std::string name;

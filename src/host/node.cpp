@@ -8,7 +8,9 @@
 namespace host {
 namespace {
 
-float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
+float SafeDiv(float a, float b) {
+    return b == 0 ? 0 : a / b;
+}
 
 }  // namespace
 
@@ -36,7 +38,8 @@ void Node::MarkDirty() {
     // A dirty node's subtree is dirty already, so the walk stops there.
     if (dirty_) return;
     dirty_ = true;
-    for (Node* c : children_) c->MarkDirty();
+    for (Node* c : children_)
+        c->MarkDirty();
 }
 
 void Node::UpdateWorld() const {
@@ -89,8 +92,7 @@ void Node::SetRotation(util::Quat q) {
 }
 
 int Node::GetSiblingIndex() const {
-    const std::vector<Node*>& list =
-        parent_ ? parent_->children_ : owner_->siblingsOfRoot();
+    const std::vector<Node*>& list = parent_ ? parent_->children_ : owner_->siblingsOfRoot();
     const auto it = std::find(list.begin(), list.end(), this);
     return it == list.end() ? 0 : static_cast<int>(it - list.begin());
 }
@@ -113,7 +115,8 @@ bool Node::IsChildOf(const Node& ancestor) const {
 
 Node* Node::root() {
     Node* n = this;
-    while (n->parent_) n = n->parent_;
+    while (n->parent_)
+        n = n->parent_;
     return n;
 }
 

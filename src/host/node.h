@@ -14,7 +14,7 @@ namespace host {
 class SceneObject;
 
 class Node : public Object {
-public:
+  public:
     explicit Node(SceneObject& owner) : owner_(&owner) {}
     ~Node() override;
 
@@ -65,7 +65,7 @@ public:
     // appends. Refuses (returns false) to parent a node under itself or a descendant.
     bool SetParent(Node* newParent, bool keepWorldPose = true, int index = -1);
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     void MarkDirty();

@@ -57,6 +57,8 @@ Object* Object::Resolve(Handle h) {
     return s.generation == h.generation ? s.object : nullptr;
 }
 
-int Object::LiveCount() { return Table().live; }
+int Object::LiveCount() {
+    return Table().live;
+}
 
 }  // namespace host

@@ -9,13 +9,13 @@
 namespace host {
 
 struct Handle {
-    uint32_t index = 0;       // 0 is never a live slot
+    uint32_t index = 0;  // 0 is never a live slot
     uint32_t generation = 0;
     constexpr bool operator==(const Handle&) const = default;
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -30,14 +30,14 @@ public:
     // Number of objects alive right now (for leak checks in tests).
     static int LiveCount();
 
-private:
+  private:
     Handle handle_;
 };
 
 // A weak handle: cheap to copy and compare, reads as empty once its target is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     constexpr Ref() = default;
     constexpr Ref(std::nullptr_t) {}
     Ref(T* target) : handle_(target ? static_cast<const Object*>(target)->handle() : Handle{}) {}
@@ -62,7 +62,7 @@ public:
     }
     friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -47,7 +47,8 @@ const TypeInfo* Registry::Find(std::type_index type) const {
 
 std::vector<const TypeInfo*> Registry::Types() const {
     std::vector<const TypeInfo*> out;
-    for (const auto& [name, info] : byName_) out.push_back(info.get());
+    for (const auto& [name, info] : byName_)
+        out.push_back(info.get());
     return out;
 }
 
@@ -141,8 +142,7 @@ bool FieldTraits<float>::Read(float& v, const nlohmann::json& j, LoadContext&, s
     return true;
 }
 
-bool FieldTraits<double>::Read(double& v, const nlohmann::json& j, LoadContext&,
-                               std::string& err) {
+bool FieldTraits<double>::Read(double& v, const nlohmann::json& j, LoadContext&, std::string& err) {
     if (!j.is_number()) {
         err = "expected a number";
         return false;

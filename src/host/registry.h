@@ -58,7 +58,7 @@ struct TypeInfo {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M, class C>
@@ -98,7 +98,7 @@ public:
     // Takes over the fields and operations of a registered base type.
     TypeBuilder& Base(std::string_view baseName);
 
-private:
+  private:
     template <class C, class R, class... P, size_t... I>
     static bool CallWithArgs(T& self, R (C::*method)(P...), const nlohmann::json& args,
                              LoadContext* ctx, std::string& err, std::index_sequence<I...>) {
@@ -123,7 +123,7 @@ private:
 };
 
 class Registry {
-public:
+  public:
     static Registry& Global();
 
     template <class T>
@@ -152,7 +152,7 @@ public:
     // Makes a component of a registered type on an object (Awake/OnEnable at once when active).
     Component* AddTo(SceneObject& object, const TypeInfo& type) const;
 
-private:
+  private:
     TypeInfo& Add(std::string name, std::type_index type);
 
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;

@@ -13,8 +13,8 @@
 #pragma once
 
 #include <coroutine>
-#include <exception>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -29,7 +29,7 @@ struct WaitRequest {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitRequest request;
         Routine get_return_object() {
@@ -59,7 +59,7 @@ public:
     // Hands the coroutine frame over to the scheduler.
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -76,13 +76,21 @@ struct WaitAwaiter {
 };
 
 // Waits this many seconds of game time (scaled by the global time scale).
-inline WaitAwaiter Seconds(double s) { return {{WaitKind::GameSeconds, s, {}}}; }
+inline WaitAwaiter Seconds(double s) {
+    return {{WaitKind::GameSeconds, s, {}}};
+}
 // Waits this many seconds of real time (runs on while the game is paused).
-inline WaitAwaiter RealSeconds(double s) { return {{WaitKind::RealSeconds, s, {}}}; }
+inline WaitAwaiter RealSeconds(double s) {
+    return {{WaitKind::RealSeconds, s, {}}};
+}
 // Resumes in the next frame, after Update.
-inline WaitAwaiter NextFrame() { return {{WaitKind::NextFrame, 0, {}}}; }
+inline WaitAwaiter NextFrame() {
+    return {{WaitKind::NextFrame, 0, {}}};
+}
 // Resumes at the end of this frame, after rendering.
-inline WaitAwaiter EndOfFrame() { return {{WaitKind::EndOfFrame, 0, {}}}; }
+inline WaitAwaiter EndOfFrame() {
+    return {{WaitKind::EndOfFrame, 0, {}}};
+}
 // Resumes in the first frame (after Update) in which the condition holds; checked from the
 // next frame on.
 inline WaitAwaiter Until(std::function<bool()> condition) {

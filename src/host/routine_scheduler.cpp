@@ -7,7 +7,9 @@
 
 namespace host {
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
@@ -50,14 +52,18 @@ bool RoutineScheduler::IsDue(const Entry& e, bool endOfFrame) const {
     if (e.frame >= clock_.frameCount()) return false;
     switch (e.wait) {
         case WaitKind::None:
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameSeconds: return clock_.time() >= e.until;
-        case WaitKind::RealSeconds: return clock_.unscaledTime() >= e.until;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameSeconds:
+            return clock_.time() >= e.until;
+        case WaitKind::RealSeconds:
+            return clock_.unscaledTime() >= e.until;
         case WaitKind::Condition: {
             const auto& cond = e.handle.promise().request.condition;
             return !cond || cond();
         }
-        case WaitKind::EndOfFrame: return false;
+        case WaitKind::EndOfFrame:
+            return false;
     }
     return false;
 }

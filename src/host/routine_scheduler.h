@@ -13,7 +13,7 @@ class Component;
 class Clock;
 
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const Clock& clock) : clock_(clock) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -34,7 +34,7 @@ public:
 
     int count() const { return static_cast<int>(entries_.size()); }
 
-private:
+  private:
     struct Entry {
         Routine::Handle handle;
         Ref<Component> owner;

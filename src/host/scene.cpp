@@ -11,7 +11,8 @@ namespace {
 
 void CollectPreOrder(SceneObject& o, std::vector<SceneObject*>& out) {
     out.push_back(&o);
-    for (Node* c : o.node().children()) CollectPreOrder(c->object(), out);
+    for (Node* c : o.node().children())
+        CollectPreOrder(c->object(), out);
 }
 
 }  // namespace
@@ -24,10 +25,12 @@ Scene::~Scene() {
         std::vector<SceneObject*> subtree;
         CollectPreOrder(r->object(), subtree);
         for (SceneObject* o : subtree) {
-            for (auto& c : o->components_) RemoveFromLists(*c);
+            for (auto& c : o->components_)
+                RemoveFromLists(*c);
         }
     }
-    while (!roots_.empty()) Release(roots_.back()->object()).reset();
+    while (!roots_.empty())
+        Release(roots_.back()->object()).reset();
 }
 
 SceneObject* Scene::CreateObject(std::string name, Node* parent) {
@@ -74,7 +77,8 @@ void Scene::RefreshActive(SceneObject& root) {
             o.activeInHierarchy_ = want;
             changed.push_back(&o);
         }
-        for (Node* c : o.node_.children()) self(self, c->object(), want);
+        for (Node* c : o.node_.children())
+            self(self, c->object(), want);
     };
     settle(settle, root, parentActive);
 
@@ -266,7 +270,8 @@ SceneObject* Scene::Instantiate(const SceneObject& original, Node* parent) {
     SceneObject* root = CreateSuspended(original.name_, parent);
     CopyInto(original, *root, remap, pairs);
     for (const auto& [from, to] : pairs) {
-        for (const FieldInfo& f : from->type_->fields) f.copy(*to, *from, remap);
+        for (const FieldInfo& f : from->type_->fields)
+            f.copy(*to, *from, remap);
     }
     Resume(*root);
     return root;
@@ -281,7 +286,8 @@ SceneObject* Scene::Instantiate(const SceneObject& original, util::Vec3 position
     root->node_.SetPosition(position);
     root->node_.SetRotation(rotation);
     for (const auto& [from, to] : pairs) {
-        for (const FieldInfo& f : from->type_->fields) f.copy(*to, *from, remap);
+        for (const FieldInfo& f : from->type_->fields)
+            f.copy(*to, *from, remap);
     }
     Resume(*root);
     return root;
@@ -318,7 +324,9 @@ void Scene::FlushDestroyed(double gameTime) {
     }
 }
 
-void Scene::DestroyImmediate(SceneObject& object) { DestroyNow(object); }
+void Scene::DestroyImmediate(SceneObject& object) {
+    DestroyNow(object);
+}
 
 void Scene::DestroyComponentNow(Component& c) {
     engine_.routines().StopAllOf(c);
@@ -383,23 +391,24 @@ void Scene::Unload(bool includePersistent) {
         if (!includePersistent && o.persistent_) continue;
         DestroyNow(o);
     }
-    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
-                                         [](const PendingDestroy& p) {
-                                             return !p.object && !p.component;
-                                         }),
-                          pendingDestroy_.end());
+    pendingDestroy_.erase(
+        std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                       [](const PendingDestroy& p) { return !p.object && !p.component; }),
+        pendingDestroy_.end());
 }
 
 void Scene::AdoptAll(Scene& from) {
     std::vector<SceneObject*> adopted;
-    for (Node* r : from.roots_) adopted.push_back(&r->object());
+    for (Node* r : from.roots_)
+        adopted.push_back(&r->object());
     for (auto& owned : from.objects_) {
         owned->scene_ = this;
         owned->sceneIndex_ = objects_.size();
         objects_.push_back(std::move(owned));
     }
     from.objects_.clear();
-    for (SceneObject* o : adopted) roots_.push_back(&o->node_);
+    for (SceneObject* o : adopted)
+        roots_.push_back(&o->node_);
     from.roots_.clear();
     for (SceneObject* o : adopted) {
         if (Ref<SceneObject>(o)) RefreshActive(*o);
@@ -409,7 +418,8 @@ void Scene::AdoptAll(Scene& from) {
 void Scene::CallApplicationQuit() {
     std::vector<Ref<Component>> all;
     VisitHierarchy(false, [&](SceneObject& o) {
-        for (auto& c : o.components_) all.emplace_back(c.get());
+        for (auto& c : o.components_)
+            all.emplace_back(c.get());
         return true;
     });
     for (const Ref<Component>& c : all) {

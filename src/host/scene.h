@@ -21,7 +21,7 @@ class Engine;
 enum class DispatchList { Update = 0, FixedUpdate = 1, LateUpdate = 2 };
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, bool live);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -78,7 +78,8 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
         VisitHierarchy(includeInactive, [&](SceneObject& o) {
-            for (T* t : o.GetComponents<T>()) out.push_back(t);
+            for (T* t : o.GetComponents<T>())
+                out.push_back(t);
             return true;
         });
         return out;
@@ -104,7 +105,7 @@ public:
     void OnComponentAttached(Component& c);
     void OnComponentEnabledChanged(Component& c);
 
-private:
+  private:
     struct List {
         std::vector<Component*> items;
         int walking = 0;

@@ -10,8 +10,8 @@ namespace host {
 namespace {
 
 const std::set<std::string, std::less<>> kObjectKeys = {
-    "id",       "name",  "tag",        "layer",      "active",   "persistent", "position",
-    "rotation", "scale", "components", "children",   "prefab",   "comment"};
+    "id",       "name",  "tag",        "layer",    "active", "persistent", "position",
+    "rotation", "scale", "components", "children", "prefab", "comment"};
 
 bool ReadVec3(const nlohmann::json& j, util::Vec3& out, std::string& err) {
     LoadContext none;
@@ -21,7 +21,7 @@ bool ReadVec3(const nlohmann::json& j, util::Vec3& out, std::string& err) {
 }  // namespace
 
 class SceneLoader::Context : public LoadContext {
-public:
+  public:
     explicit Context(SceneLoader& loader) : loader_(loader) {}
     SceneObject* ObjectById(long long id) override {
         auto it = loader_.ids_.find(id);
@@ -32,12 +32,13 @@ public:
         SceneObject* root = loader_.engine_.LoadPrefab(std::string(path), errors);
         if (root == nullptr) {
             err = "prefab '" + std::string(path) + "' could not be loaded";
-            for (const LoadError& e : errors) loader_.errors_.push_back(e);
+            for (const LoadError& e : errors)
+                loader_.errors_.push_back(e);
         }
         return root;
     }
 
-private:
+  private:
     SceneLoader& loader_;
 };
 
@@ -72,7 +73,8 @@ bool SceneLoader::LoadScene(const nlohmann::json& doc) {
         Error("", "objects", "a scene file is an object with a list \"objects\"");
         return false;
     }
-    for (const auto& o : doc["objects"]) BuildObject(o, nullptr, "");
+    for (const auto& o : doc["objects"])
+        BuildObject(o, nullptr, "");
     ReadFields();
     return errors_.empty();
 }
@@ -110,8 +112,8 @@ SceneObject* SceneLoader::BuildObject(const nlohmann::json& data, Node* parent,
         SceneObject* templ = engine_.LoadPrefab(data["prefab"].get<std::string>(), errors);
         errors_.insert(errors_.end(), errors.begin(), errors.end());
         if (templ == nullptr) {
-            Error(path, "prefab", "prefab '" + data["prefab"].get<std::string>() +
-                                      "' could not be loaded");
+            Error(path, "prefab",
+                  "prefab '" + data["prefab"].get<std::string>() + "' could not be loaded");
             return nullptr;
         }
         object = into_.Instantiate(*templ, parent);
@@ -124,45 +126,61 @@ SceneObject* SceneLoader::BuildObject(const nlohmann::json& data, Node* parent,
         if (!data["id"].is_number_integer()) {
             Error(path, "id", "expected an integer id");
         } else if (!ids_.emplace(data["id"].get<long long>(), object).second) {
-            Error(path, "id", "id " + std::to_string(data["id"].get<long long>()) + " is used twice");
+            Error(path, "id",
+                  "id " + std::to_string(data["id"].get<long long>()) + " is used twice");
         }
     }
     if (data.contains("tag")) {
-        if (data["tag"].is_string()) object->SetTag(data["tag"].get<std::string>());
-        else Error(path, "tag", "expected a string");
+        if (data["tag"].is_string())
+            object->SetTag(data["tag"].get<std::string>());
+        else
+            Error(path, "tag", "expected a string");
     }
     if (data.contains("layer")) {
-        if (data["layer"].is_number_integer()) object->SetLayer(data["layer"].get<int>());
-        else Error(path, "layer", "expected an integer");
+        if (data["layer"].is_number_integer())
+            object->SetLayer(data["layer"].get<int>());
+        else
+            Error(path, "layer", "expected an integer");
     }
     if (data.contains("active")) {
-        if (data["active"].is_boolean()) object->SetActive(data["active"].get<bool>());
-        else Error(path, "active", "expected true or false");
+        if (data["active"].is_boolean())
+            object->SetActive(data["active"].get<bool>());
+        else
+            Error(path, "active", "expected true or false");
     }
     if (data.contains("persistent")) {
-        if (!data["persistent"].is_boolean()) Error(path, "persistent", "expected true or false");
-        else if (data["persistent"].get<bool>()) into_.DontDestroyOnLoad(*object);
+        if (!data["persistent"].is_boolean())
+            Error(path, "persistent", "expected true or false");
+        else if (data["persistent"].get<bool>())
+            into_.DontDestroyOnLoad(*object);
     }
     std::string err;
     util::Vec3 v;
     if (data.contains("position")) {
-        if (ReadVec3(data["position"], v, err)) object->node().SetLocalPosition(v);
-        else Error(path, "position", err);
+        if (ReadVec3(data["position"], v, err))
+            object->node().SetLocalPosition(v);
+        else
+            Error(path, "position", err);
     }
     if (data.contains("rotation")) {
-        if (ReadVec3(data["rotation"], v, err)) object->node().SetLocalEulerAngles(v);
-        else Error(path, "rotation", err);
+        if (ReadVec3(data["rotation"], v, err))
+            object->node().SetLocalEulerAngles(v);
+        else
+            Error(path, "rotation", err);
     }
     if (data.contains("scale")) {
-        if (ReadVec3(data["scale"], v, err)) object->node().SetLocalScale(v);
-        else Error(path, "scale", err);
+        if (ReadVec3(data["scale"], v, err))
+            object->node().SetLocalScale(v);
+        else
+            Error(path, "scale", err);
     }
     if (data.contains("components")) AddComponents(*object, data["components"], path, fromPrefab);
     if (data.contains("children")) {
         if (!data["children"].is_array()) {
             Error(path, "children", "expected a list of objects");
         } else {
-            for (const auto& c : data["children"]) BuildObject(c, &object->node(), path);
+            for (const auto& c : data["children"])
+                BuildObject(c, &object->node(), path);
         }
     }
     return object;
@@ -204,8 +222,10 @@ void SceneLoader::AddComponents(SceneObject& object, const nlohmann::json& list,
         if (component == nullptr) component = Registry::Global().AddTo(object, *type);
         overridden.insert(component);
         if (entry.contains("enabled")) {
-            if (entry["enabled"].is_boolean()) component->SetEnabled(entry["enabled"].get<bool>());
-            else Error(path + ":" + typeName, "enabled", "expected true or false");
+            if (entry["enabled"].is_boolean())
+                component->SetEnabled(entry["enabled"].get<bool>());
+            else
+                Error(path + ":" + typeName, "enabled", "expected true or false");
         }
         if (entry.contains("fields")) {
             if (entry["fields"].is_object()) {

@@ -12,7 +12,7 @@
 namespace host {
 
 class SceneLoader {
-public:
+  public:
     // `file` names the source in error messages.
     SceneLoader(Engine& engine, Scene& into, std::string file);
 
@@ -27,14 +27,15 @@ public:
     static bool ReadJsonFile(const std::filesystem::path& path, const std::string& label,
                              nlohmann::json& out, std::vector<LoadError>& errors);
 
-private:
+  private:
     struct PendingComponent {
         Component* component;
         const nlohmann::json* data;
         std::string path;
     };
 
-    SceneObject* BuildObject(const nlohmann::json& data, Node* parent, const std::string& parentPath);
+    SceneObject* BuildObject(const nlohmann::json& data, Node* parent,
+                             const std::string& parentPath);
     void AddComponents(SceneObject& object, const nlohmann::json& list, const std::string& path,
                        bool fromPrefab);
     void ReadFields();

@@ -29,7 +29,9 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component,
     return raw;
 }
 
-std::vector<Node*>& SceneObject::siblingsOfRoot() { return scene_->roots_; }
+std::vector<Node*>& SceneObject::siblingsOfRoot() {
+    return scene_->roots_;
+}
 
 void SceneObject::BeforeReparent() {
     if (node_.parent() == nullptr) std::erase(scene_->roots_, &node_);

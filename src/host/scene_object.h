@@ -16,7 +16,7 @@ namespace host {
 class Scene;
 
 class SceneObject : public Object {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
 
@@ -87,7 +87,8 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
         std::vector<T*> out;
         VisitSubtree(includeInactive, [&](SceneObject& o) {
-            for (T* t : o.GetComponents<T>()) out.push_back(t);
+            for (T* t : o.GetComponents<T>())
+                out.push_back(t);
             return true;
         });
         return out;
@@ -112,7 +113,7 @@ public:
         return true;
     }
 
-private:
+  private:
     friend class Scene;
     friend class Node;
     friend class Component;

@@ -26,8 +26,12 @@ bool Clock::NextFixedStep() {
     return true;
 }
 
-float Time::time() { return static_cast<float>(Engine::Current().clock().time()); }
-float Time::deltaTime() { return static_cast<float>(Engine::Current().clock().deltaTime()); }
+float Time::time() {
+    return static_cast<float>(Engine::Current().clock().time());
+}
+float Time::deltaTime() {
+    return static_cast<float>(Engine::Current().clock().deltaTime());
+}
 float Time::unscaledTime() {
     return static_cast<float>(Engine::Current().clock().unscaledTime());
 }
@@ -37,9 +41,17 @@ float Time::unscaledDeltaTime() {
 float Time::fixedDeltaTime() {
     return static_cast<float>(Engine::Current().clock().fixedDeltaTime());
 }
-float Time::timeScale() { return static_cast<float>(Engine::Current().clock().timeScale()); }
-void Time::SetTimeScale(float scale) { Engine::Current().clock().SetTimeScale(scale); }
-long long Time::frameCount() { return Engine::Current().clock().frameCount(); }
-void Time::SetTargetFrameRate(int fps) { Engine::Current().clock().SetTargetFrameRate(fps); }
+float Time::timeScale() {
+    return static_cast<float>(Engine::Current().clock().timeScale());
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Current().clock().SetTimeScale(scale);
+}
+long long Time::frameCount() {
+    return Engine::Current().clock().frameCount();
+}
+void Time::SetTargetFrameRate(int fps) {
+    Engine::Current().clock().SetTargetFrameRate(fps);
+}
 
 }  // namespace host

@@ -5,7 +5,7 @@
 namespace host {
 
 class Clock {
-public:
+  public:
     // Advances one frame by a real delta (seconds); the game delta is the real delta, capped by
     // maximumDeltaTime, times the time scale.
     void BeginFrame(double realDelta);
@@ -31,7 +31,7 @@ public:
     // -1 means the platform's default; the backend honours it.
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
-private:
+  private:
     double time_ = 0;
     double unscaledTime_ = 0;
     double deltaTime_ = 0;

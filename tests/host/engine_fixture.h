@@ -18,7 +18,7 @@ inline std::vector<std::string>& Journal() {
 }
 
 class Recorder : public host::Component {
-public:
+  public:
     std::string label = "R";
     int updates = 0;
     host::Ref<host::SceneObject> target;
@@ -35,7 +35,9 @@ public:
     void OnApplicationQuit() override { Note("OnApplicationQuit"); }
     void Ping() { Note("Ping"); }
 
-    void Note(const char* what) { Journal().push_back(gameObject().name() + "." + label + ":" + what); }
+    void Note(const char* what) {
+        Journal().push_back(gameObject().name() + "." + label + ":" + what);
+    }
 
     static void Describe(host::TypeBuilder<Recorder>& t) {
         t.Field("label", &Recorder::label);
@@ -48,7 +50,7 @@ public:
 class Passive : public host::Component {};
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     EngineTest() {
         host::Registry::Global().Register<Recorder>("Recorder", &Recorder::Describe);
         host::Registry::Global().Register<Passive>("Passive");
@@ -61,7 +63,8 @@ protected:
         return scene().CreateObject(name, parent ? &parent->node() : nullptr);
     }
     void Frames(int n, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i) engine.Frame(dt);
+        for (int i = 0; i < n; ++i)
+            engine.Frame(dt);
     }
     static std::vector<std::string> TakeJournal() {
         std::vector<std::string> out;

@@ -8,7 +8,7 @@ using testing_support::Recorder;
 using Lines = std::vector<std::string>;
 
 class LifecycleTest : public EngineTest {
-protected:
+  protected:
     Recorder* AddRecorder(host::SceneObject* o, const char* label) {
         auto* r = o->AddComponent<Recorder>();
         r->label = label;
@@ -89,8 +89,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_FALSE(childRecorder);
     const Lines j = TakeJournal();
     const Lines tail(j.end() - 4, j.end());
-    EXPECT_EQ(tail, (Lines{"o.r:OnDisable", "child.c:OnDisable", "o.r:OnDestroy",
-                           "child.c:OnDestroy"}));
+    EXPECT_EQ(tail,
+              (Lines{"o.r:OnDisable", "child.c:OnDisable", "o.r:OnDestroy", "child.c:OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyWithDelayWaitsInGameTime) {
@@ -120,7 +120,7 @@ TEST_F(LifecycleTest, ApplicationQuitReachesActiveComponents) {
 
 // A component that destroys others and deactivates itself inside callbacks.
 class Meddler : public host::Component {
-public:
+  public:
     host::Ref<host::SceneObject> victim;
     void Update() override {
         if (auto* v = victim.get()) v->SetActive(false);
