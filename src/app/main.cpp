@@ -1,6 +1,63 @@
+// The viralrush program: reads the command line, picks a backend and runs the game.
+#include <fmt/core.h>
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 
-int main() {
-    std::puts("viralrush");
+#include "backend/headless/headless_runner.h"
+#include "host/files.h"
+#include "host/log.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    double seconds = 10;
+    std::string scene;
+    std::string content = "content";
+    std::string dataDir;
+    long long seed = -1;
+    bool verbose = false;
+};
+
+int RunHeadless(const Options& o) {
+    host::Engine engine;
+    const std::filesystem::path data = o.dataDir.empty() ? headless::DefaultHeadlessDataFolder()
+                                                         : std::filesystem::path(o.dataDir);
+    host::Files::SetDataFolder(data.string());
+    headless::RunOptions run;
+    run.seconds = o.seconds;
+    run.scene = o.scene;
+    run.content = o.content;
+    if (o.seed >= 0) run.seed = static_cast<uint32_t>(o.seed);
+    headless::HeadlessRunner runner(engine, run);
+    const headless::RunSummary s = runner.Run();
+    if (!s.ok) {
+        std::fprintf(stderr, "viralrush: %s\n", s.error.c_str());
+        return 1;
+    }
+    const double speed = s.realMilliseconds > 0 ? s.gameSeconds * 1000.0 / s.realMilliseconds : 0;
+    fmt::print("scene '{}': {} frames, {:.2f} s of game time in {:.1f} ms ({:.0f}x real time)\n",
+               engine.scene().name(), s.frames, s.gameSeconds, s.realMilliseconds, speed);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Viral Rush: a runner game where the player is a like count."};
+    Options o;
+    app.add_flag("--headless", o.headless, "Run without a window at a fixed time step");
+    app.add_option("--seconds", o.seconds, "Seconds of game time to run headless")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--scene", o.scene, "Scene to load (content/scenes/NAME.json)");
+    app.add_option("--content", o.content, "Content folder")->check(CLI::ExistingDirectory);
+    app.add_option("--data-dir", o.dataDir, "Folder for the save file and preferences");
+    app.add_option("--seed", o.seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
+    app.add_flag("--verbose", o.verbose, "Print informational log lines too");
+    CLI11_PARSE(app, argc, argv);
+
+    if (o.verbose) host::Log::SetConsoleLevel(host::LogLevel::Info);
+    // There is no window yet: every run is headless.
+    return RunHeadless(o);
 }

@@ -1,0 +1,65 @@
+#include "backend/headless/headless_runner.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "host/log.h"
+#include "util/random.h"
+
+namespace headless {
+
+HeadlessRunner::HeadlessRunner(host::Engine& engine, RunOptions options)
+    : engine_(engine), options_(std::move(options)) {}
+
+bool HeadlessRunner::Prepare(std::string& error) {
+    engine_.SetContentFolder(options_.content);
+    if (options_.seed) util::Random::SeedGlobal(*options_.seed);
+    if (options_.scene.empty()) {
+        engine_.LoadEmptyScene("Empty");
+        return true;
+    }
+    const std::vector<host::LoadError> errors = engine_.LoadScene(options_.scene);
+    if (errors.empty()) return true;
+    error = std::to_string(errors.size()) + " error(s) loading scene '" + options_.scene +
+            "'; first: " + errors.front().ToString();
+    return false;
+}
+
+void HeadlessRunner::Step() {
+    engine_.Frame(options_.step);
+}
+
+RunSummary HeadlessRunner::Run() {
+    RunSummary summary;
+    const auto start = std::chrono::steady_clock::now();
+    if (!Prepare(summary.error)) return summary;
+    while (engine_.clock().time() + 1e-9 < options_.seconds && !engine_.quitRequested()) {
+        const double before = engine_.clock().time();
+        Step();
+        // Game time stopped (time scale 0) must not hang a headless run: real time bounds it too.
+        if (engine_.clock().time() == before &&
+            engine_.clock().unscaledTime() >= options_.seconds * 4 + 60) {
+            host::Log::Warning("Game time stands still; the headless run stops on real time");
+            break;
+        }
+    }
+    engine_.Quit();
+    const auto end = std::chrono::steady_clock::now();
+    summary.ok = true;
+    summary.frames = engine_.clock().frameCount();
+    summary.gameSeconds = engine_.clock().time();
+    summary.realMilliseconds = std::chrono::duration<double, std::milli>(end - start).count();
+    return summary;
+}
+
+std::filesystem::path DefaultHeadlessDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / "viralrush" / "headless";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "viralrush" / "headless";
+    }
+    return std::filesystem::temp_directory_path() / "viralrush-headless";
+}
+
+}  // namespace headless

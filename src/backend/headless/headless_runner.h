@@ -1,0 +1,48 @@
+// The headless backend's frame loop: a fixed time step, no window, as fast as the machine allows.
+// It loads a scene (or an empty one), runs it for a number of seconds of game time and quits.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "host/engine.h"
+
+namespace headless {
+
+struct RunOptions {
+    double seconds = 10;       // game time to run for
+    double step = 1.0 / 60.0;  // real seconds per frame
+    std::string scene;         // empty: an empty scene
+    std::filesystem::path content = "content";
+    std::optional<uint32_t> seed;  // seeds the global random generator
+};
+
+struct RunSummary {
+    bool ok = false;
+    long long frames = 0;
+    double gameSeconds = 0;
+    double realMilliseconds = 0;
+    std::string error;
+};
+
+class HeadlessRunner {
+  public:
+    HeadlessRunner(host::Engine& engine, RunOptions options);
+
+    // Loads the scene and runs frames until the game time is reached or a quit is requested.
+    RunSummary Run();
+    // Loads the scene only; false (with the errors logged) when it does not load.
+    bool Prepare(std::string& error);
+    // Runs one frame at the fixed step.
+    void Step();
+
+  private:
+    host::Engine& engine_;
+    RunOptions options_;
+};
+
+// The data folder a headless run uses when none is given.
+std::filesystem::path DefaultHeadlessDataFolder();
+
+}  // namespace headless
