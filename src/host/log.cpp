@@ -27,10 +27,14 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -43,7 +47,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
     // A sink may add or remove sinks; walk a copy.
     const std::vector<SinkEntry> sinks = s.sinks;
-    for (const SinkEntry& e : sinks) e.sink(level, text);
+    for (const SinkEntry& e : sinks)
+        e.sink(level, text);
 }
 
 int Log::AddSink(Sink sink) {
@@ -58,8 +63,12 @@ void Log::RemoveSink(int id) {
     std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 
-void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
-void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
+void Log::SetConsoleLevel(LogLevel level) {
+    State().consoleLevel = level;
+}
+void Log::SetConsoleEnabled(bool enabled) {
+    State().consoleEnabled = enabled;
+}
 
 LogCapture::LogCapture() {
     consoleWas_ = State().consoleEnabled;
@@ -83,7 +92,8 @@ bool LogCapture::Contains(std::string_view fragment) const {
 
 int LogCapture::Count(LogLevel atLeast) const {
     int n = 0;
-    for (const Line& l : lines_) n += l.level >= atLeast ? 1 : 0;
+    for (const Line& l : lines_)
+        n += l.level >= atLeast ? 1 : 0;
     return n;
 }
 

@@ -14,7 +14,7 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 const char* LogLevelName(LogLevel level);
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Write(LogLevel level, std::string_view text);
@@ -33,7 +33,7 @@ public:
 
 // Collects every line written while it lives; for tests.
 class LogCapture {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -48,7 +48,7 @@ public:
     int Count(LogLevel atLeast) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     int id_ = 0;
     bool consoleWas_ = true;
     std::vector<Line> lines_;
