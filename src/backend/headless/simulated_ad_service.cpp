@@ -127,13 +127,12 @@ void SimulatedAdService::SetBannerBackgroundColor(const std::string& unit, util:
 
 void SimulatedAdService::Update(double realTime) {
     now_ = std::max(now_, realTime);
-    // Only answers already queued when this Update began are delivered now.
-    const long long end = nextOrder_;
+    // Take what is due now; answers queued by the callbacks below land in the fresh list and so
+    // wait for the next Update.
     std::vector<Pending> due;
     std::vector<Pending> later;
-    for (Pending& p : pending_) {
-        (p.due <= now_ && p.order < end ? due : later).push_back(std::move(p));
-    }
+    for (Pending& p : pending_)
+        (p.due <= now_ ? due : later).push_back(std::move(p));
     pending_ = std::move(later);
     std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
