@@ -207,34 +207,47 @@ TEST(SimulatedAdService, ShowGoesAsTheLoadedAdvertsOutcomeSays) {
     struct Case {
         const char* name;
         AdUnitKind kind;
-        Outcome outcome;
-        Strings answers;  // times counted from the show
+        void (*script)(Outcome&);  // changes from the default outcome
+        Strings answers;           // times counted from the show
     };
     const Case cases[] = {
         {"reward after hidden",
          AdUnitKind::Rewarded,
-         {.rewardAfterHidden = true, .reward = {"coins", 3}},
+         [](Outcome& o) {
+             o.rewardAfterHidden = true;
+             o.reward = {"coins", 3};
+         },
          {"rewarded:displayed@0", "rewarded:revenue_paid@0", "rewarded:hidden@2",
           "rewarded:reward:u:coins:3@2"}},
         {"early close gives no reward",
          AdUnitKind::Rewarded,
-         {.show = Outcome::Show::EarlyClose, .closeDelay = 0.5},
+         [](Outcome& o) {
+             o.show = Outcome::Show::EarlyClose;
+             o.closeDelay = 0.5;
+         },
          {"rewarded:displayed@0", "rewarded:revenue_paid@0", "rewarded:hidden@0.5"}},
         {"display failure",
          AdUnitKind::Rewarded,
-         {.show = Outcome::Show::DisplayFail, .displayDelay = 0.25, .displayErrorCode = 9},
+         [](Outcome& o) {
+             o.show = Outcome::Show::DisplayFail;
+             o.displayDelay = 0.25;
+             o.displayErrorCode = 9;
+         },
          {"rewarded:display_failed:9@0.25"}},
         {"clicked after a delayed display",
          AdUnitKind::Interstitial,
-         {.displayDelay = 1, .clicked = true},
+         [](Outcome& o) {
+             o.displayDelay = 1;
+             o.clicked = true;
+         },
          {"interstitial:displayed@1", "interstitial:clicked@1", "interstitial:hidden@3"}},
         {"an interstitial never rewards",
          AdUnitKind::Interstitial,
-         {},
+         [](Outcome&) {},
          {"interstitial:displayed@0", "interstitial:hidden@2"}},
         {"interstitial display failure",
          AdUnitKind::Interstitial,
-         {.show = Outcome::Show::DisplayFail},
+         [](Outcome& o) { o.show = Outcome::Show::DisplayFail; },
          {"interstitial:display_failed:-1@0"}},
     };
     for (const Case& c : cases) {
@@ -242,7 +255,8 @@ TEST(SimulatedAdService, ShowGoesAsTheLoadedAdvertsOutcomeSays) {
         SimulatedAdService ads;
         Recorder rec(ads);
         rec.Initialize();
-        Outcome scripted = c.outcome;
+        Outcome scripted;
+        c.script(scripted);
         scripted.loadDelay = 0;
         ads.Script(c.kind, scripted);
         Load(ads, c.kind, "u");
