@@ -53,8 +53,6 @@ const char* AdUnitKindName(AdUnitKind kind) {
     return "?";
 }
 
-SimulatedAdService::SimulatedAdService() = default;
-
 void SimulatedAdService::SetInitializeDelay(double seconds) {
     initializeDelay_ = CleanDelay(seconds, "initialise delay");
 }

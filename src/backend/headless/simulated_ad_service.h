@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/ad_service.h"
@@ -69,8 +70,6 @@ class SimulatedAdService final : public host::AdService {
         std::string what;
         std::string unit;
     };
-
-    SimulatedAdService();
 
     // Script.
     void SetInitializeDelay(double seconds);
