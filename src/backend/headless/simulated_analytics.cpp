@@ -1,0 +1,17 @@
+#include "backend/headless/simulated_analytics.h"
+
+#include "host/trace.h"
+
+namespace headless {
+
+void SimulatedAnalytics::Initialize() {
+    ++initializeCount_;
+}
+
+void SimulatedAnalytics::ProgressionEvent(host::ProgressionStatus status, const std::string& text) {
+    events_.push_back({status, text});
+    host::Trace::Emit("analytics",
+                      {{"status", host::ProgressionStatusName(status)}, {"level", text}});
+}
+
+}  // namespace headless

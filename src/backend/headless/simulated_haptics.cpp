@@ -1,0 +1,12 @@
+#include "backend/headless/simulated_haptics.h"
+
+#include "host/trace.h"
+
+namespace headless {
+
+void SimulatedHaptics::PlayHaptic(int hapticType) {
+    played_.push_back(hapticType);
+    host::Trace::Emit("haptic", {{"type", hapticType}});
+}
+
+}  // namespace headless

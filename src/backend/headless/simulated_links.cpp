@@ -1,0 +1,12 @@
+#include "backend/headless/simulated_links.h"
+
+#include "host/trace.h"
+
+namespace headless {
+
+void SimulatedLinks::Launch(const std::string& url) {
+    opened_.push_back(url);
+    host::Trace::Emit("link", {{"url", url}});
+}
+
+}  // namespace headless

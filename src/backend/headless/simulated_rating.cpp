@@ -1,0 +1,12 @@
+#include "backend/headless/simulated_rating.h"
+
+#include "host/trace.h"
+
+namespace headless {
+
+void SimulatedRating::ForceShow() {
+    ++showCount_;
+    host::Trace::Emit("popup", {{"kind", "rating"}});
+}
+
+}  // namespace headless
