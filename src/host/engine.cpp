@@ -2,7 +2,9 @@
 
 #include <cassert>
 
+#include "host/ad_service.h"
 #include "host/scene_loader.h"
+#include "host/trace.h"
 
 namespace host {
 namespace {
@@ -24,6 +26,8 @@ Engine::Engine() : previous_(gCurrent) {
     scene_ = std::make_unique<Scene>(*this, true);
     scene_->SetName("Empty");
     gCurrent = this;
+    // Trace lines carry the game time and frame of the running engine.
+    Trace::SetClock([this] { return std::make_pair(clock_.time(), clock_.frameCount()); });
 }
 
 Engine::~Engine() {
@@ -33,6 +37,14 @@ Engine::~Engine() {
     templates_.reset();
     services_.clear();
     gCurrent = previous_;
+    if (gCurrent == nullptr) {
+        Trace::SetClock({});
+    } else {
+        Engine* outer = gCurrent;
+        Trace::SetClock([outer] {
+            return std::make_pair(outer->clock_.time(), outer->clock_.frameCount());
+        });
+    }
 }
 
 Engine& Engine::Current() {
@@ -53,6 +65,8 @@ void Engine::RunPhase(FramePhase phase) {
 
 void Engine::Frame(double realDelta) {
     clock_.BeginFrame(realDelta);
+    // Platform callbacks arrive on the main loop, at the start of a frame.
+    AdService::Current().Update(clock_.unscaledTime());
     RunPhase(FramePhase::FrameStart);
     scene_->RunPendingStarts();
     while (clock_.NextFixedStep()) {
@@ -99,6 +113,7 @@ std::vector<LoadError> Engine::LoadScene(const std::string& name) {
     scene_->SetName(name);
     scene_->AdoptAll(staging);
     Log::Info("Scene loaded: " + name);
+    Trace::Emit("scene", {{"name", name}});
     return {};
 }
 
@@ -106,6 +121,7 @@ void Engine::LoadEmptyScene(const std::string& name) {
     RunPhase(FramePhase::SceneUnloading);
     scene_->Unload(false);
     scene_->SetName(name);
+    Trace::Emit("scene", {{"name", name}});
 }
 
 SceneObject* Engine::LoadPrefab(const std::string& path, std::vector<LoadError>& errors) {
