@@ -1,0 +1,50 @@
+#include "game/common/util.h"
+
+#include <chrono>
+
+#include "host/haptics_service.h"
+#include "host/log.h"
+#include "host/scene_object.h"
+#include "util/text_util.h"
+
+std::string Util::RemoveWhitespace(std::string_view input) {
+    return util::RemoveWhitespace(input);
+}
+
+void Util::Vibrate(HapticTypes type) {
+    host::HapticsService::Current().Play(static_cast<int>(type));
+}
+
+util::Vec3 Util::Rotate(util::Vec3 v, float angleRadians) {
+    return util::Rotate(v, angleRadians);
+}
+
+util::Color Util::GetColor(std::string_view hex, double alpha) {
+    return util::GetColor(hex, alpha);
+}
+
+bool Util::ColorMatchs(util::Color a, util::Color b) {
+    return util::ColorMatchs(a, b);
+}
+
+int Util::Rand(int amt) {
+    return util::Random::Global().Range(0, amt);
+}
+
+void Util::SetLayerRecursively(host::SceneObject& object, int layer) {
+    object.VisitSubtree(true, [layer](host::SceneObject& o) {
+        o.SetLayer(layer);
+        return true;
+    });
+}
+
+void Util::trace(std::string_view str, bool /*sendToLogger*/) {
+    host::Log::Info(str);
+}
+
+util::Random& Util::rng() {
+    // Seeded once from the clock, apart from the global generator that --seed controls.
+    static util::Random generator(
+        static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    return generator;
+}
