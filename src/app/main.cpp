@@ -4,9 +4,12 @@
 
 #include <cstdio>
 
+#include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
 #include "host/files.h"
 #include "host/log.h"
+#include "host/platform.h"
+#include "host/trace.h"
 
 namespace {
 
@@ -17,10 +20,21 @@ struct Options {
     std::string content = "content";
     std::string dataDir;
     long long seed = -1;
+    std::string trace;
+    std::string platform = "desktop";
     bool verbose = false;
 };
 
+host::PlatformKind PlatformFromName(const std::string& name) {
+    if (name == "android") return host::PlatformKind::Android;
+    if (name == "ios") return host::PlatformKind::IOS;
+    return host::PlatformKind::Desktop;
+}
+
 int RunHeadless(const Options& o) {
+    if (!o.trace.empty() && !host::Trace::Open(o.trace)) return 1;
+    host::Platform::SetKind(PlatformFromName(o.platform));
+    headless::HeadlessPlatform platform;
     host::Engine engine;
     const std::filesystem::path data = o.dataDir.empty() ? headless::DefaultHeadlessDataFolder()
                                                          : std::filesystem::path(o.dataDir);
@@ -32,6 +46,7 @@ int RunHeadless(const Options& o) {
     if (o.seed >= 0) run.seed = static_cast<uint32_t>(o.seed);
     headless::HeadlessRunner runner(engine, run);
     const headless::RunSummary s = runner.Run();
+    host::Trace::Close();
     if (!s.ok) {
         std::fprintf(stderr, "viralrush: %s\n", s.error.c_str());
         return 1;
@@ -54,6 +69,9 @@ int main(int argc, char** argv) {
     app.add_option("--content", o.content, "Content folder")->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", o.dataDir, "Folder for the save file and preferences");
     app.add_option("--seed", o.seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
+    app.add_option("--trace", o.trace, "Write trace events as JSON lines to this file");
+    app.add_option("--platform", o.platform, "Platform to behave as")
+        ->check(CLI::IsMember({"desktop", "android", "ios"}));
     app.add_flag("--verbose", o.verbose, "Print informational log lines too");
     CLI11_PARSE(app, argc, argv);
 
