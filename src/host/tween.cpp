@@ -33,6 +33,7 @@ Tween& Tween::SetLoops(int count) {
 Tween& Tween::OnUpdate(TweenCallback callback) {
     if (auto* s = owner_ ? owner_->Live(index_, generation_) : nullptr) {
         s->onUpdate = std::move(callback);
+        s->hasOnUpdate = static_cast<bool>(s->onUpdate);
     }
     return *this;
 }

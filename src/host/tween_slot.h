@@ -12,7 +12,7 @@ namespace host {
 
 inline constexpr uint32_t kNoSlot = UINT32_MAX;
 
-struct Tweens::Slot {
+struct alignas(64) Tweens::Slot {
     using Kind = Start::Kind;
 
     // One step of a sequence: where it starts on the timeline and whether it ran this loop.
@@ -23,18 +23,18 @@ struct Tweens::Slot {
         bool done = false;
     };
 
-    // Read on every advance; kept together at the front.
+    // Read on every advance of a running tween: the first two cache lines of the slot.
     Kind kind = Kind::Values;
     Ease ease = Ease::OutQuad;
     bool alive = false;
     bool started = false;  // start values have been read
     bool nested = false;   // a step of a sequence, played by it
     bool alphaOnly = false;
+    bool hasOnUpdate = false;
     uint8_t components = 1;
     uint32_t generation = 1;
     Handle target;  // index 0: no target
     float duration = 0;
-    float delay = 0;
     float delayLeft = 0;
     float position = 0;  // seconds into the current loop
     int loops = 1;       // -1: forever
@@ -44,6 +44,7 @@ struct Tweens::Slot {
     Setter setter;
 
     // Read at start, completion and by sequences.
+    float delay = 0;
     Getter getter;
     TweenCallback onUpdate;
     TweenCallback onComplete;

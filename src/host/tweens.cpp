@@ -213,6 +213,7 @@ Tween Tweens::Make(Start& start) {
     s.setter = std::move(start.setter);
     s.getter = std::move(start.getter);
     s.onUpdate = nullptr;
+    s.hasOnUpdate = false;
     s.onComplete = nullptr;
     s.vibrato = start.vibrato;
     s.elasticity = start.elasticity;
@@ -415,9 +416,17 @@ void Tweens::Step(uint32_t index, float dt) {
         }
         s.position -= s.duration;
     }
-    Render(index, previous, s.position);
-    if (!Live(index, generation)) return;
-    Fire(s.onUpdate, index, generation);
+    if (s.kind == Kind::Values) {
+        // The common case, kept free of the general dispatch.
+        const float e = Evaluate(s.ease, s.position / s.duration);
+        float v[4];
+        for (int i = 0; i < s.components; ++i)
+            v[i] = s.from[i] + (s.to[i] - s.from[i]) * e;
+        s.setter(v);
+    } else {
+        Render(index, previous, s.position);
+    }
+    if (s.hasOnUpdate && Live(index, generation)) s.onUpdate();
 }
 
 void Tweens::Advance(float seconds) {

@@ -25,7 +25,7 @@ class InlineFunction<R(Args...), Capacity> {
                                        std::is_invocable_r_v<R, D&, Args...>>>
     InlineFunction(F&& f) {
         static_assert(sizeof(D) <= Capacity, "callable too large: capture a pointer or a handle");
-        static_assert(alignof(D) <= alignof(std::max_align_t), "callable over-aligned");
+        static_assert(alignof(D) <= alignof(void*), "callable over-aligned");
         static_assert(std::is_nothrow_move_constructible_v<D>,
                       "callable must move without throwing");
         ::new (static_cast<void*>(buffer_)) D(std::forward<F>(f));
@@ -80,7 +80,8 @@ class InlineFunction<R(Args...), Capacity> {
         other.manage_ = nullptr;
     }
 
-    alignas(std::max_align_t) unsigned char buffer_[Capacity];
+    // Pointer alignment keeps the object small (Capacity + two pointers) for dense pools.
+    alignas(void*) unsigned char buffer_[Capacity];
     R (*invoke_)(void*, Args...) = nullptr;
     void (*manage_)(void*, void*) = nullptr;
 };
