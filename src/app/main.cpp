@@ -6,7 +6,9 @@
 
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
+#include "game/game_types.h"
 #include "host/files.h"
+#include "host/host_types.h"
 #include "host/log.h"
 #include "host/platform.h"
 #include "host/trace.h"
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     if (o.verbose) host::Log::SetConsoleLevel(host::LogLevel::Info);
+    host::RegisterHostTypes();
+    RegisterGameTypes();
     // There is no window yet: every run is headless.
     return RunHeadless(o);
 }
