@@ -79,7 +79,21 @@ void Physics::Compact() {
 }
 
 void Physics::Refresh() {
-    for (Proxy& p : proxies_) {
+    // The colliders and their nodes lie scattered on the heap, in no relation to the z order, so
+    // reading them is bound by cache misses. Fetch ahead in two stages: the collider first, then
+    // (once the collider is in cache) the node it points to.
+    constexpr size_t kAhead = 8;
+    const size_t n = proxies_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) __builtin_prefetch(proxies_[i + 2 * kAhead].collider);
+        if (i + kAhead < n) {
+            const char* node =
+                reinterpret_cast<const char*>(&proxies_[i + kAhead].collider->gameObject().node());
+            __builtin_prefetch(node);
+            __builtin_prefetch(node + 64);
+            __builtin_prefetch(node + 128);
+        }
+        Proxy& p = proxies_[i];
         p.shape = p.collider->worldShape();
         p.bounds = p.shape.bounds();
         p.trigger = p.collider->isTrigger;
@@ -95,6 +109,7 @@ void Physics::SortByZ() {
     size_t shifts = 0;
     bool fallBack = false;
     for (size_t i = 1; i < n && !fallBack; ++i) {
+        if (proxies_[i - 1].bounds.min.z <= proxies_[i].bounds.min.z) continue;
         Proxy moving = proxies_[i];
         size_t j = i;
         while (j > 0 && proxies_[j - 1].bounds.min.z > moving.bounds.min.z) {

@@ -72,9 +72,12 @@ WorldShape WorldShape::Box(Vec3 center, util::Quat rotation, Vec3 halfExtents) {
     WorldShape s;
     s.kind = Kind::Box;
     s.center = center;
-    s.axes[0] = rotation * Vec3::Right();
-    s.axes[1] = rotation * Vec3::Up();
-    s.axes[2] = rotation * Vec3::Forward();
+    // Most track objects are not turned: skip the three rotations for them.
+    if (rotation.x != 0 || rotation.y != 0 || rotation.z != 0) {
+        s.axes[0] = rotation * Vec3::Right();
+        s.axes[1] = rotation * Vec3::Up();
+        s.axes[2] = rotation * Vec3::Forward();
+    }
     s.halfExtents = {std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
     return s;
 }
@@ -92,13 +95,13 @@ Bounds WorldShape::bounds() const {
         const Vec3 r{radius, radius, radius};
         return {center - r, center + r};
     }
-    Vec3 reach;
-    for (int i = 0; i < 3; ++i) {
-        const float h = Component(halfExtents, i);
-        reach.x += std::fabs(axes[i].x) * h;
-        reach.y += std::fabs(axes[i].y) * h;
-        reach.z += std::fabs(axes[i].z) * h;
-    }
+    const Vec3& a = axes[0];
+    const Vec3& b = axes[1];
+    const Vec3& c = axes[2];
+    const Vec3& h = halfExtents;
+    const Vec3 reach{std::fabs(a.x) * h.x + std::fabs(b.x) * h.y + std::fabs(c.x) * h.z,
+                     std::fabs(a.y) * h.x + std::fabs(b.y) * h.y + std::fabs(c.y) * h.z,
+                     std::fabs(a.z) * h.x + std::fabs(b.z) * h.y + std::fabs(c.z) * h.z};
     return {center - reach, center + reach};
 }
 

@@ -318,7 +318,8 @@ TEST_F(RandomScenesTest, SweepMatchesAllPairs) {
         util::Random random(seed);
         std::vector<Body> all;
         for (int i = 0; i < 300; ++i) {
-            const std::string name = "c" + std::to_string(seed) + "_" + std::to_string(i);
+            std::string name = "c";
+            name.append(std::to_string(seed)).append("_").append(std::to_string(i));
             const Vec3 at{random.Range(-5.f, 5.f), random.Range(-1.f, 1.f),
                           random.Range(0.f, 60.f)};
             const bool trigger = random.Range(0, 10) < 3;
