@@ -27,6 +27,7 @@ class Collider : public Component {
     // A trigger reports contacts; a pair of two non-triggers reports nothing.
     bool isTrigger = false;
 
+    // Join and leave the Physics service; a subclass that overrides them must call these too.
     void OnEnable() override;
     void OnDisable() override;
 
