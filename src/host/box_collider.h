@@ -1,0 +1,17 @@
+// A box-shaped trigger volume: `size` along the object's local axes, around `center`.
+#pragma once
+
+#include "host/collider.h"
+
+namespace host {
+
+class BoxCollider : public Collider {
+  public:
+    // Full edge lengths in local space; the world box is this times the node's lossy scale,
+    // turned with the node's world rotation (an oriented box, tested exactly).
+    util::Vec3 size = util::Vec3::One();
+
+    WorldShape worldShape() const override;
+};
+
+}  // namespace host

@@ -1,0 +1,17 @@
+// A spherical trigger volume of `radius` around `center`.
+#pragma once
+
+#include "host/collider.h"
+
+namespace host {
+
+class SphereCollider : public Collider {
+  public:
+    // In local units; the world radius uses the largest magnitude of the node's lossy scale, so a
+    // sphere stays a sphere under uneven scale.
+    float radius = 0.5f;
+
+    WorldShape worldShape() const override;
+};
+
+}  // namespace host
