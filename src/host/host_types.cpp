@@ -1,9 +1,13 @@
 #include "host/host_types.h"
 
+#include "host/physics_types.h"
 #include "host/tweens.h"
 
 namespace host {
 
-void RegisterHostTypes() { RegisterTweenTypes(); }
+void RegisterHostTypes() {
+    RegisterTweenTypes();
+    RegisterPhysicsTypes();
+}
 
 }  // namespace host

@@ -367,7 +367,9 @@ std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
         Release(object.node_.children().back()->object()).reset();
     }
     if (object.node_.parent() == nullptr) {
-        std::erase(roots_, &object.node_);
+        // Searched from the back: teardown releases the last roots first.
+        const auto it = std::find(roots_.rbegin(), roots_.rend(), &object.node_);
+        if (it != roots_.rend()) roots_.erase(std::next(it).base());
     } else {
         object.node_.Detach();
     }
@@ -386,10 +388,14 @@ void Scene::DontDestroyOnLoad(SceneObject& object) {
 }
 
 void Scene::Unload(bool includePersistent) {
-    for (Node* r : std::vector<Node*>(roots_)) {
-        SceneObject& o = r->object();
-        if (!includePersistent && o.persistent_) continue;
-        DestroyNow(o);
+    // Refs, because a callback of one destroyed object may destroy another root.
+    std::vector<Ref<SceneObject>> roots;
+    roots.reserve(roots_.size());
+    for (Node* r : roots_) roots.emplace_back(&r->object());
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+        SceneObject* o = it->get();
+        if (o == nullptr || (!includePersistent && o->persistent_)) continue;
+        DestroyNow(*o);
     }
     pendingDestroy_.erase(
         std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
