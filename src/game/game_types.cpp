@@ -2,10 +2,16 @@
 
 #include "game/track/mover.h"
 #include "host/registry.h"
+#include "scene/despawn_to_pool.h"
+#include "scene/destroy_by_time.h"
+#include "scene/return_to_pool.h"
 #include "ui/app_rating_script.h"
 
 void RegisterGameTypes() {
     host::Registry& r = host::Registry::Global();
     r.Register<Mover>("Mover", &Mover::Describe);
     r.Register<AppRatingScript>("AppRatingScript", &AppRatingScript::Describe);
+    r.Register<ReturnToPool>("ReturnToPool", &ReturnToPool::Describe);
+    r.Register<DespawnToPool>("DespawnToPool", &DespawnToPool::Describe);
+    r.Register<DestroyByTime>("DestroyByTime", &DestroyByTime::Describe);
 }

@@ -1,0 +1,23 @@
+#include "scene/despawn_to_pool.h"
+
+#include "host/engine.h"
+#include "host/pools.h"
+
+void DespawnToPool::Initialize() {
+    Invoke("BackToPool", _Time);
+}
+
+void DespawnToPool::Initialize(float seconds) {
+    Invoke("BackToPool", seconds);
+}
+
+void DespawnToPool::BackToPool() {
+    host::Engine::Current().Service<host::Pools>().Despawn(_PoolName, gameObject());
+}
+
+void DespawnToPool::Describe(host::TypeBuilder<DespawnToPool>& t) {
+    t.Field("_Time", &DespawnToPool::_Time);
+    t.Field("_PoolName", &DespawnToPool::_PoolName);
+    t.Operation("BackToPool", &DespawnToPool::BackToPool);
+    t.Operation("Initialize", static_cast<void (DespawnToPool::*)()>(&DespawnToPool::Initialize));
+}

@@ -1,0 +1,13 @@
+// Destroys its own object a given time after Initialize (one-off effects copied from templates).
+#pragma once
+
+#include "host/component.h"
+#include "host/registry.h"
+
+class DestroyByTime : public host::Component {
+  public:
+    void Initialize(float seconds);
+    void DestroyAfterTime();
+
+    static void Describe(host::TypeBuilder<DestroyByTime>& t);
+};

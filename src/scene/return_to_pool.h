@@ -1,0 +1,21 @@
+// Returns its object to a named pool a fixed time after every activation, unless the object was
+// deactivated (returned by other means) in the meantime.
+#pragma once
+
+#include <string>
+
+#include "host/component.h"
+#include "host/registry.h"
+
+class ReturnToPool : public host::Component {
+  public:
+    std::string _Pool;       // the pool that owns this object
+    float _Time = 0;         // seconds from activation to the return
+    bool despawned = false;  // deactivated since it was last activated
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Despawn();
+
+    static void Describe(host::TypeBuilder<ReturnToPool>& t);
+};
