@@ -13,7 +13,7 @@ using host::Key;
 using host::TouchPhase;
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     Input& input() { return engine.Service<Input>(); }
     void Frame() { engine.Frame(1.0 / 60.0); }
     // The phase seen in this frame, or -1 without a finger.
@@ -50,7 +50,8 @@ TEST_F(InputTest, FingerPhasesLastOneFrameEach) {
     };
     int frame = 0;
     for (const Step& s : steps) {
-        for (const auto& [phase, pos] : s.events) input().QueueTouch(phase, pos);
+        for (const auto& [phase, pos] : s.events)
+            input().QueueTouch(phase, pos);
         Frame();
         EXPECT_EQ(Phase(), s.expected) << "frame " << frame;
         ++frame;
