@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "host/log.h"
 #include "host/model_types.h"
 #include "host/rect_transform.h"
+#include "host/temp_data_folder.h"
 #include "host/ui_button.h"
 #include "host/ui_hit_test.h"
 #include "host/ui_image.h"
@@ -317,6 +321,30 @@ TEST_F(UITest, BadButtonCallDataNamesTheProblem) {
             << c.json;
         EXPECT_NE(err.find(c.error), std::string::npos) << c.json << " gave: " << err;
     }
+}
+
+TEST_F(UITest, SceneDataPlacesAButtonThatCallsItsTarget) {
+    const auto doc = nlohmann::json::parse(R"({"objects": [
+        {"id": 1, "name": "Manager", "components": [{"type": "ClickTarget"}]},
+        {"id": 2, "name": "Hud", "components": [{"type": "Canvas"}], "children": [
+            {"id": 3, "name": "Start", "components": [
+                {"type": "RectTransform",
+                 "fields": {"sizeDelta": [200, 80], "anchoredPosition": [0, -300]}},
+                {"type": "UIImage", "fields": {"color": [1, 1, 1, 0.5], "fillAmount": 0.25}},
+                {"type": "UIButton", "fields": {"onClick": [
+                    {"target": {"ref": 1}, "operation": "Add", "args": [3]}]}}]}]}]})");
+    host_test::TempDataFolder content;
+    std::filesystem::create_directories(content.path() / "scenes");
+    std::ofstream(content.path() / "scenes" / "hud.json") << doc.dump();
+    engine.SetContentFolder(content.path());
+    const auto errors = engine.LoadScene("hud");
+    ASSERT_TRUE(errors.empty()) << errors.front().ToString();
+    SceneObject* start = scene().Find("Start");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(Names(host::UIHitTest({540, 660})), (std::vector<std::string>{"Start"}));
+    EXPECT_FLOAT_EQ(start->GetComponent<host::UIImage>()->fillAmount, 0.25f);
+    EXPECT_TRUE(host::ClickButton(*start));
+    EXPECT_EQ(scene().Find("Manager")->GetComponent<ClickTarget>()->total, 3);
 }
 
 TEST_F(UITest, GroupAlphasMultiply) {
