@@ -1,0 +1,27 @@
+#include "host/audio_output.h"
+
+#include "host/log.h"
+#include "host/recording_audio_sink.h"
+
+namespace host {
+
+AudioOutput::AudioOutput(Engine& /*engine*/) : sink_(std::make_unique<RecordingAudioSink>()) {}
+
+AudioOutput& AudioOutput::Current() {
+    return Engine::Current().Service<AudioOutput>();
+}
+
+void AudioOutput::SetSink(std::unique_ptr<AudioSink> sink) {
+    if (sink == nullptr) {
+        Log::Warning("AudioOutput: a null sink was refused");
+        return;
+    }
+    sink_ = std::move(sink);
+}
+
+void AudioOutput::Play(const AudioPlay& play) {
+    onPlay.Invoke(play);
+    sink_->Play(play);
+}
+
+}  // namespace host

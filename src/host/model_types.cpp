@@ -1,0 +1,40 @@
+#include "host/model_types.h"
+
+#include "host/animator.h"
+#include "host/audio_source.h"
+#include "host/camera.h"
+#include "host/canvas.h"
+#include "host/canvas_group.h"
+#include "host/mesh_renderer.h"
+#include "host/particle_effect.h"
+#include "host/rect_transform.h"
+#include "host/registry.h"
+#include "host/skinned_mesh_renderer.h"
+#include "host/sprite_renderer.h"
+#include "host/text3d.h"
+#include "host/ui_button.h"
+#include "host/ui_image.h"
+#include "host/ui_text.h"
+
+namespace host {
+
+void RegisterModelTypes() {
+    Registry& r = Registry::Global();
+    r.RegisterEnum<FontStyle>({"Normal", "Bold"});
+    r.Register<RectTransform>("RectTransform", &RectTransform::Describe);
+    r.Register<Canvas>("Canvas", &Canvas::Describe);
+    r.Register<CanvasGroup>("CanvasGroup", &CanvasGroup::Describe);
+    r.Register<UIText>("UIText", &UIText::Describe);
+    r.Register<UIImage>("UIImage", &UIImage::Describe);
+    r.Register<UIButton>("UIButton", &UIButton::Describe);
+    r.Register<Camera>("Camera", &Camera::Describe);
+    r.Register<MeshRenderer>("MeshRenderer", &MeshRenderer::Describe);
+    r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer", &SkinnedMeshRenderer::Describe);
+    r.Register<Text3D>("Text3D", &Text3D::Describe);
+    r.Register<SpriteRenderer>("SpriteRenderer", &SpriteRenderer::Describe);
+    r.Register<ParticleEffect>("ParticleEffect", &ParticleEffect::Describe);
+    r.Register<Animator>("Animator", &Animator::Describe);
+    r.Register<AudioSource>("AudioSource", &AudioSource::Describe);
+}
+
+}  // namespace host
