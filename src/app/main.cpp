@@ -23,6 +23,7 @@ struct Options {
     std::string dataDir;
     long long seed = -1;
     std::string trace;
+    std::string script;
     std::string platform = "desktop";
     bool verbose = false;
 };
@@ -47,6 +48,16 @@ int RunHeadless(const Options& o) {
     run.content = o.content;
     if (o.seed >= 0) run.seed = static_cast<uint32_t>(o.seed);
     headless::HeadlessRunner runner(engine, run);
+    headless::ScriptPlayer script;
+    if (!o.script.empty()) {
+        if (!script.Load(o.script)) {
+            for (const std::string& e : script.errors())
+                std::fprintf(stderr, "%s\n", e.c_str());
+            return 1;
+        }
+        script.ApplyAdOutcomes(platform.ads);
+        runner.SetScript(&script);
+    }
     const headless::RunSummary s = runner.Run();
     host::Trace::Close();
     if (!s.ok) {
@@ -71,6 +82,8 @@ int main(int argc, char** argv) {
     app.add_option("--content", o.content, "Content folder")->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", o.dataDir, "Folder for the save file and preferences");
     app.add_option("--seed", o.seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
+    app.add_option("--script", o.script, "Play timed input, calls and advert outcomes from a file")
+        ->check(CLI::ExistingFile);
     app.add_option("--trace", o.trace, "Write trace events as JSON lines to this file");
     app.add_option("--platform", o.platform, "Platform to behave as")
         ->check(CLI::IsMember({"desktop", "android", "ios"}));
