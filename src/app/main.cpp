@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <map>
 
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
@@ -34,6 +35,25 @@ host::PlatformKind PlatformFromName(const std::string& name) {
     return host::PlatformKind::Desktop;
 }
 
+// One line per kind of trace event, so a run without --trace still tells what happened.
+void PrintWhatHappened(const host::TraceCapture& capture) {
+    std::map<std::string, int> counts;
+    for (const auto& e : capture.events())
+        ++counts[e["ev"].get<std::string>()];
+    for (const auto& [ev, n] : counts)
+        fmt::print("  {:<12} {}\n", ev, n);
+}
+
+// With no arguments at all there is no window to open yet: play the demo scene headless.
+Options DemoOptions() {
+    Options o;
+    o.headless = true;
+    o.scene = "demo";
+    o.script = "content/scripts/demo.json";
+    o.seconds = 3;
+    return o;
+}
+
 int RunHeadless(const Options& o) {
     if (!o.trace.empty() && !host::Trace::Open(o.trace)) return 1;
     host::Platform::SetKind(PlatformFromName(o.platform));
@@ -58,6 +78,7 @@ int RunHeadless(const Options& o) {
         script.ApplyAdOutcomes(platform.ads);
         runner.SetScript(&script);
     }
+    host::TraceCapture happened;
     const headless::RunSummary s = runner.Run();
     host::Trace::Close();
     if (!s.ok) {
@@ -67,6 +88,7 @@ int RunHeadless(const Options& o) {
     const double speed = s.realMilliseconds > 0 ? s.gameSeconds * 1000.0 / s.realMilliseconds : 0;
     fmt::print("scene '{}': {} frames, {:.2f} s of game time in {:.1f} ms ({:.0f}x real time)\n",
                engine.scene().name(), s.frames, s.gameSeconds, s.realMilliseconds, speed);
+    PrintWhatHappened(happened);
     return 0;
 }
 
@@ -89,6 +111,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"desktop", "android", "ios"}));
     app.add_flag("--verbose", o.verbose, "Print informational log lines too");
     CLI11_PARSE(app, argc, argv);
+    if (argc == 1) o = DemoOptions();
 
     if (o.verbose) host::Log::SetConsoleLevel(host::LogLevel::Info);
     host::RegisterHostTypes();
