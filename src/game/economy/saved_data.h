@@ -45,22 +45,22 @@ struct SavedData {
 
     bool operator==(const SavedData&) const = default;
 
-    // The record as one JSON object, keys in declaration order. _Money is written as the
-    // shortest decimal that reads back as the same float (0.1f as 0.1, 0 as 0.0).
-    nlohmann::ordered_json ToJson() const;
-    // The compact JSON text (no white space). Text that is not valid UTF-8 is written with
-    // replacement characters, so serialising never fails.
+    // The compact JSON text (no white space), keys in declaration order. _Money is written as
+    // the shortest decimal that reads back as the same float, with ".0" on whole numbers (0 as
+    // 0.0, 0.1f as 0.1). _ContentID bytes pass through as they are (JSON escapes aside).
     std::string ToJsonText() const;
 
-    // Reads a record from a JSON object. Absent keys keep their construction defaults and
-    // unknown keys are ignored; numbers may take any JSON number form, but an integer field
-    // must hold a whole number in the 32-bit range, _Money a finite float, the flags booleans,
-    // _UnlockState one of the three states and _ContentID a string (or null, read as "").
-    // Anything else is an error that names the field, e.g. "_CompleteLevels[2]._StarsAcquired:
-    // expected a whole number".
-    static host::Result<SavedData> FromJson(const nlohmann::json& json);
-    // Parses the text first; an error names the byte where the JSON breaks, never its content.
+    // Reads a record from JSON text: one object, any white space. Absent keys keep their
+    // construction defaults and unknown keys are ignored; numbers may take any JSON number form,
+    // but an integer field must hold a whole number in the 32-bit range, _Money a finite float, the
+    // flags booleans, _UnlockState one of the three states and _ContentID a string (or null, read
+    // as ""). Anything else is an error that names the field, e.g.
+    // "_CompleteLevels[2]._StarsAcquired: expected a whole number". Broken JSON is reported with
+    // the byte where it breaks, never with its content (the plain save). Nesting deeper than 64
+    // levels is refused.
     static host::Result<SavedData> FromJsonText(std::string_view text);
+    // The same rules for a JSON value that is already parsed (scene data).
+    static host::Result<SavedData> FromJson(const nlohmann::json& json);
 };
 
 // Scene data gives a SavedData in the same JSON form as the save file.

@@ -75,13 +75,54 @@ TEST(SavedDataTest, AbsentKeysKeepDefaultsAndUnknownKeysAreIgnored) {
     EXPECT_EQ(read.value(), expected);
 }
 
+TEST(SavedDataTest, ReadsAnyWellFormedJsonSpelling) {
+    const struct {
+        std::string json;
+        float money;
+        std::string contentId;
+    } cases[] = {
+        {" {\n\t\"_Money\" : -1.5e+2 , \"_CompleteLevels\" : [ {\"_ContentID\":\"a\\\"b\"} ] }\r\n",
+         -150, "a\"b"},
+        {R"({"_CompleteLevels":[{"_ContentID":"\u00e9\t\/\ud83d\ude00"}],"_Money":0})", 0,
+         "\xC3\xA9\t/\xF0\x9F\x98\x80"},
+        {R"({"x":{"y":[1,-0.5e-3,"s",true,false,null,{}]},"_Money":1E-400,)"
+         R"("_CompleteLevels":[{"_ContentID":"q","extra":[[]]}]})",
+         0, "q"},
+        {R"({"_Money":1,"_Money":2,"_CompleteLevels":[{"_ContentID":"z"}]})", 2, "z"},
+    };
+    for (const auto& c : cases) {
+        const auto read = SavedData::FromJsonText(c.json);
+        ASSERT_TRUE(read.ok()) << c.json << " -> " << read.error();
+        EXPECT_EQ(read.value()._Money, c.money) << c.json;
+        ASSERT_EQ(read.value()._CompleteLevels.size(), 1u) << c.json;
+        EXPECT_EQ(read.value()._CompleteLevels[0]._ContentID, c.contentId) << c.json;
+    }
+}
+
+TEST(SavedDataTest, ContentTextWithQuotesAndControlsReadsBack) {
+    SavedData d;
+    d._CompleteLevels.push_back({LevelState::Locked, "q\"b\\s\n\x01/", 1, false, false, false});
+    const std::string json = d.ToJsonText();
+    EXPECT_NE(json.find(R"("_ContentID":"q\"b\\s\n\u0001/")"), std::string::npos) << json;
+    EXPECT_EQ(SavedData::FromJsonText(json).value(), d);
+}
+
 TEST(SavedDataTest, MalformedRecordsAreRefusedNamingTheField) {
     const struct {
-        const char* json;
+        std::string json;
         const char* error;
     } cases[] = {
         {"", "not valid JSON"},
         {R"({"_Money":1)", "not valid JSON"},
+        {R"({"_Money":1} x)", "not valid JSON (at byte 13)"},
+        {R"({"_Money":01})", "not valid JSON"},
+        {R"({"_Money":"lots)", "not valid JSON"},
+        {R"({"_Money":1,})", "not valid JSON"},
+        {R"({"a":"\ud800"})", "not valid JSON"},
+        {"{\"a\":\"tab\there\"}", "not valid JSON"},
+        {R"({"_CompleteLevels":[{"_ContentID":"x",}]})", "not valid JSON"},
+        {std::string(200, '[') + std::string(200, ']'), "not valid JSON"},
+        {"{\"a\":" + std::string(100, '[') + std::string(100, ']') + "}", "not valid JSON"},
         {"[1,2]", "expected a JSON object"},
         {R"({"_Money":"lots"})", "_Money: expected a number"},
         {R"({"_Money":1e39})", "_Money: out of the float range"},
