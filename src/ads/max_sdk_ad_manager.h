@@ -37,6 +37,10 @@ class MaxSDKAdManager : public host::Component {
     std::string _InterstitialAdsUnitID;
     std::string _BannerAdsUnitID;
 
+    // State, not tuning: failed loads of the kind since its last successful one (0 at creation).
+    int rewardedRetryAttempt = 0;
+    int interstitialRetryAttempt = 0;
+
     // The actions of the latest show request of each kind. Each request replaces them (none
     // included); they are never cleared, so a late callback of an earlier advert runs the latest
     // request's action.
@@ -44,10 +48,6 @@ class MaxSDKAdManager : public host::Component {
     AdAction _AdFailAction;      // a rewarded advert could not be shown
     AdAction _ISAdPlayedEvent;   // an interstitial was displayed
     AdAction _ISAdFailedEvent;   // an interstitial was not ready at the request
-
-    // State, not tuning: failed loads of the kind since its last successful one (0 at creation).
-    int rewardedRetryAttempt = 0;
-    int interstitialRetryAttempt = 0;
 
     // The longest retry delay is 2^kMaxRetryExponent seconds.
     static constexpr int kMaxRetryExponent = 6;
