@@ -36,7 +36,9 @@ bool ReadMember(const Json& j, const char* key, T& out, std::string& err) {
     if (it == j.end()) return true;
     LoadContext none;
     if (FieldTraits<T>::Read(out, *it, none, err)) return true;
-    err = "\"" + std::string(key) + "\": " + err;
+    std::string prefix = "\"";
+    prefix.append(key).append("\": ");
+    err.insert(0, prefix);
     return false;
 }
 
