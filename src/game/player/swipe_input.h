@@ -55,6 +55,7 @@ class SwipeInput : public host::Component {
     // equal travel in both axes stays exactly equal.
     util::Vec2 Travel(util::Vec2 pixels, float width) const;
 
-    util::Vec2 startPixels;
     static void ReadArrowKeys(const host::Input& input);
+
+    util::Vec2 startPixels;  // startPos in pixels
 };
