@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <map>
 
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
@@ -23,6 +24,7 @@ struct Options {
     std::string dataDir;
     long long seed = -1;
     std::string trace;
+    std::string script;
     std::string platform = "desktop";
     bool verbose = false;
 };
@@ -31,6 +33,25 @@ host::PlatformKind PlatformFromName(const std::string& name) {
     if (name == "android") return host::PlatformKind::Android;
     if (name == "ios") return host::PlatformKind::IOS;
     return host::PlatformKind::Desktop;
+}
+
+// One line per kind of trace event, so a run without --trace still tells what happened.
+void PrintWhatHappened(const host::TraceCapture& capture) {
+    std::map<std::string, int> counts;
+    for (const auto& e : capture.events())
+        ++counts[e["ev"].get<std::string>()];
+    for (const auto& [ev, n] : counts)
+        fmt::print("  {:<12} {}\n", ev, n);
+}
+
+// With no arguments at all there is no window to open yet: play the demo scene headless.
+Options DemoOptions() {
+    Options o;
+    o.headless = true;
+    o.scene = "demo";
+    o.script = "content/scripts/demo.json";
+    o.seconds = 3;
+    return o;
 }
 
 int RunHeadless(const Options& o) {
@@ -47,6 +68,17 @@ int RunHeadless(const Options& o) {
     run.content = o.content;
     if (o.seed >= 0) run.seed = static_cast<uint32_t>(o.seed);
     headless::HeadlessRunner runner(engine, run);
+    headless::ScriptPlayer script;
+    if (!o.script.empty()) {
+        if (!script.Load(o.script)) {
+            for (const std::string& e : script.errors())
+                std::fprintf(stderr, "%s\n", e.c_str());
+            return 1;
+        }
+        script.ApplyAdOutcomes(platform.ads);
+        runner.SetScript(&script);
+    }
+    host::TraceCapture happened;
     const headless::RunSummary s = runner.Run();
     host::Trace::Close();
     if (!s.ok) {
@@ -56,6 +88,7 @@ int RunHeadless(const Options& o) {
     const double speed = s.realMilliseconds > 0 ? s.gameSeconds * 1000.0 / s.realMilliseconds : 0;
     fmt::print("scene '{}': {} frames, {:.2f} s of game time in {:.1f} ms ({:.0f}x real time)\n",
                engine.scene().name(), s.frames, s.gameSeconds, s.realMilliseconds, speed);
+    PrintWhatHappened(happened);
     return 0;
 }
 
@@ -71,11 +104,14 @@ int main(int argc, char** argv) {
     app.add_option("--content", o.content, "Content folder")->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", o.dataDir, "Folder for the save file and preferences");
     app.add_option("--seed", o.seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
+    app.add_option("--script", o.script, "Play timed input, calls and advert outcomes from a file")
+        ->check(CLI::ExistingFile);
     app.add_option("--trace", o.trace, "Write trace events as JSON lines to this file");
     app.add_option("--platform", o.platform, "Platform to behave as")
         ->check(CLI::IsMember({"desktop", "android", "ios"}));
     app.add_flag("--verbose", o.verbose, "Print informational log lines too");
     CLI11_PARSE(app, argc, argv);
+    if (argc == 1) o = DemoOptions();
 
     if (o.verbose) host::Log::SetConsoleLevel(host::LogLevel::Info);
     host::RegisterHostTypes();

@@ -1,5 +1,7 @@
 #include "game/game_types.h"
 
+#include "ads/ads_types.h"
+#include "game/economy/save_types.h"
 #include "game/track/mover.h"
 #include "host/registry.h"
 #include "scene/despawn_to_pool.h"
@@ -14,4 +16,6 @@ void RegisterGameTypes() {
     r.Register<ReturnToPool>("ReturnToPool", &ReturnToPool::Describe);
     r.Register<DespawnToPool>("DespawnToPool", &DespawnToPool::Describe);
     r.Register<DestroyByTime>("DestroyByTime", &DestroyByTime::Describe);
+    RegisterSaveTypes();
+    RegisterAdsTypes();
 }

@@ -1,5 +1,6 @@
 #include "host/host_types.h"
 
+#include "host/model_types.h"
 #include "host/physics_types.h"
 #include "host/tweens.h"
 
@@ -8,6 +9,7 @@ namespace host {
 void RegisterHostTypes() {
     RegisterTweenTypes();
     RegisterPhysicsTypes();
+    RegisterModelTypes();
 }
 
 }  // namespace host

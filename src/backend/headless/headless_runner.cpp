@@ -26,6 +26,7 @@ bool HeadlessRunner::Prepare(std::string& error) {
 }
 
 void HeadlessRunner::Step() {
+    if (script_ != nullptr) script_->Feed(engine_, engine_.clock().unscaledTime() + options_.step);
     engine_.Frame(options_.step);
 }
 

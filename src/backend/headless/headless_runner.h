@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "backend/headless/script_player.h"
 #include "host/engine.h"
 
 namespace headless {
@@ -34,12 +35,15 @@ class HeadlessRunner {
     RunSummary Run();
     // Loads the scene only; false (with the errors logged) when it does not load.
     bool Prepare(std::string& error);
-    // Runs one frame at the fixed step.
+    // Runs one frame at the fixed step, first playing the script's steps due by then.
     void Step();
+    // Plays this script during the run (not owned; may be null).
+    void SetScript(ScriptPlayer* script) { script_ = script; }
 
   private:
     host::Engine& engine_;
     RunOptions options_;
+    ScriptPlayer* script_ = nullptr;
 };
 
 // The data folder a headless run uses when none is given.

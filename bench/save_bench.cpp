@@ -1,0 +1,88 @@
+// CPU cost of one save and one load of a record with 100 level entries, with the disk write
+// (temp file, fsync, rename) measured on its own. Goal: serialise + encrypt and read + decrypt +
+// parse at most 100 us each.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/economy/encryptor_class.h"
+#include "game/economy/saved_data.h"
+#include "host/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+SavedData Record() {
+    SavedData d;
+    d._Money = 123456.78f;
+    d._LevelsCompleted = 57;
+    d._ExternalLevel = 58;
+    d._CompleteLevels.resize(SavedData::kDefaultLevelCount);
+    for (int i = 0; i < 57; ++i)
+        d._CompleteLevels[i] = {
+            LevelState::Completed, "Level_" + std::to_string(i), 3, true, false, false};
+    return d;
+}
+
+// A data folder of its own for the benchmarks that touch the disk.
+class BenchFolder {
+  public:
+    BenchFolder() : path_(fs::temp_directory_path() / "viralrush-save-bench") {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+        host::Files::SetDataFolder(path_.string());
+    }
+    ~BenchFolder() {
+        host::Files::SetDataFolder("");
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+
+  private:
+    fs::path path_;
+};
+
+void BM_SaveSerialiseAndEncrypt(benchmark::State& state) {
+    const SavedData record = Record();
+    for (auto _ : state) {
+        const std::string json = record.ToJsonText();
+        auto encrypted = EncryptorClass::Encrypt(json);
+        benchmark::DoNotOptimize(encrypted);
+    }
+    state.counters["file_bytes"] =
+        static_cast<double>(EncryptorClass::Encrypt(record.ToJsonText()).value().size());
+}
+BENCHMARK(BM_SaveSerialiseAndEncrypt)->Unit(benchmark::kMicrosecond);
+
+// The atomic write alone: temp file, write, fsync, rename, folder sync. Disk-bound, no goal.
+void BM_SaveWriteFile(benchmark::State& state) {
+    const BenchFolder folder;
+    const std::string text = EncryptorClass::Encrypt(Record().ToJsonText()).value();
+    for (auto _ : state) {
+        auto written = host::Files::WriteAllText("PlayerData.save", text);
+        if (!written.ok()) state.SkipWithError(written.error().c_str());
+    }
+}
+BENCHMARK(BM_SaveWriteFile)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadReadDecryptParse(benchmark::State& state) {
+    const BenchFolder folder;
+    const SavedData record = Record();
+    if (!host::Files::WriteAllText("PlayerData.save",
+                                   EncryptorClass::Encrypt(record.ToJsonText()).value())
+             .ok()) {
+        state.SkipWithError("could not write the save file");
+        return;
+    }
+    for (auto _ : state) {
+        const auto text = host::Files::ReadAllText("PlayerData.save");
+        const auto json = EncryptorClass::Decrypt(text.value());
+        auto parsed = SavedData::FromJsonText(json.value());
+        benchmark::DoNotOptimize(parsed);
+    }
+}
+BENCHMARK(BM_LoadReadDecryptParse)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,9 @@
+#include "ads/ads_types.h"
+
+#include "ads/max_sdk_ad_manager.h"
+#include "host/registry.h"
+
+void RegisterAdsTypes() {
+    host::Registry::Global().Register<MaxSDKAdManager>("MaxSDKAdManager",
+                                                       &MaxSDKAdManager::Describe);
+}

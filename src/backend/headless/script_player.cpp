@@ -1,0 +1,223 @@
+#include "backend/headless/script_player.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include "host/input.h"
+#include "host/log.h"
+#include "host/registry.h"
+#include "host/scene_loader.h"
+#include "host/ui_hit_test.h"
+
+namespace headless {
+namespace {
+
+const std::set<std::string, std::less<>> kActions = {"touch", "key", "tap", "call", "ad"};
+
+bool ReadKey(const std::string& name, host::Key& key) {
+    static const std::pair<const char*, host::Key> kKeys[] = {
+        {"Left", host::Key::Left},     {"Right", host::Key::Right}, {"Up", host::Key::Up},
+        {"Down", host::Key::Down},     {"Space", host::Key::Space}, {"Escape", host::Key::Escape},
+        {"Return", host::Key::Return}, {"P", host::Key::P},         {"R", host::Key::R},
+        {"S", host::Key::S},
+    };
+    for (const auto& [n, k] : kKeys) {
+        if (name == n) {
+            key = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ReadAdOutcome(const nlohmann::json& e, AdUnitKind& kind, SimulatedAdService::Outcome& out,
+                   std::string& err) {
+    using Outcome = SimulatedAdService::Outcome;
+    const std::string k = e.value("kind", "");
+    if (k == "rewarded")
+        kind = AdUnitKind::Rewarded;
+    else if (k == "interstitial")
+        kind = AdUnitKind::Interstitial;
+    else if (k == "banner")
+        kind = AdUnitKind::Banner;
+    else {
+        err = "\"kind\" must be rewarded, interstitial or banner";
+        return false;
+    }
+    const std::string load = e.value("load", "fill");
+    if (load == "fill")
+        out.load = Outcome::Load::Fill;
+    else if (load == "no_fill")
+        out.load = Outcome::Load::NoFill;
+    else if (load == "fail")
+        out.load = Outcome::Load::Fail;
+    else {
+        err = "\"load\" must be fill, no_fill or fail";
+        return false;
+    }
+    const std::string show = e.value("show", "reward");
+    if (show == "reward")
+        out.show = Outcome::Show::Reward;
+    else if (show == "early_close")
+        out.show = Outcome::Show::EarlyClose;
+    else if (show == "display_fail")
+        out.show = Outcome::Show::DisplayFail;
+    else {
+        err = "\"show\" must be reward, early_close or display_fail";
+        return false;
+    }
+    out.loadDelay = e.value("load_delay", out.loadDelay);
+    out.displayDelay = e.value("display_delay", out.displayDelay);
+    out.closeDelay = e.value("close_delay", out.closeDelay);
+    out.loadErrorCode = e.value("error_code", out.loadErrorCode);
+    out.displayErrorCode = e.value("error_code", out.displayErrorCode);
+    return true;
+}
+
+host::Component* FindComponent(host::SceneObject& o, const std::string& type,
+                               const std::string& operation) {
+    for (const auto& c : o.components()) {
+        const host::TypeInfo* info = c->typeInfo();
+        if (info == nullptr) continue;
+        if (!type.empty() && info->name != type) continue;
+        if (info->FindOperation(operation)) return c.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ScriptPlayer::Load(const std::filesystem::path& path) {
+    nlohmann::json doc;
+    std::vector<host::LoadError> errors;
+    if (!host::SceneLoader::ReadJsonFile(path, path.string(), doc, errors)) {
+        for (const auto& e : errors)
+            errors_.push_back(e.ToString());
+        return false;
+    }
+    return LoadJson(doc, path.string());
+}
+
+bool ScriptPlayer::LoadJson(const nlohmann::json& doc, const std::string& label) {
+    if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array()) {
+        errors_.push_back(label + ": a script is an object with a list \"events\"");
+        return false;
+    }
+    int index = 0;
+    for (const auto& entry : doc["events"])
+        CheckStep(entry, index++, label);
+    std::stable_sort(steps_.begin(), steps_.end(),
+                     [](const Step& a, const Step& b) { return a.at < b.at; });
+    return errors_.empty();
+}
+
+void ScriptPlayer::CheckStep(const nlohmann::json& e, int index, const std::string& label) {
+    const std::string where = label + ": event " + std::to_string(index);
+    auto fail = [&](const std::string& what) { errors_.push_back(where + ": " + what); };
+    if (!e.is_object()) return fail("expected an object");
+    const std::string action = e.value("do", "");
+    if (!kActions.contains(action)) {
+        return fail("\"do\" must be one of touch, key, tap, call, ad");
+    }
+    if (action == "ad") {
+        AdUnitKind kind;
+        SimulatedAdService::Outcome outcome;
+        std::string err;
+        if (!ReadAdOutcome(e, kind, outcome, err)) return fail(err);
+        adOutcomes_.emplace_back(kind, outcome);
+        return;
+    }
+    if (!e.contains("at") || !e["at"].is_number() || e["at"].get<double>() < 0) {
+        return fail("\"at\" must be a number of seconds, 0 or more");
+    }
+    if (action == "touch") {
+        const std::string phase = e.value("phase", "");
+        if (phase != "down" && phase != "drag" && phase != "up") {
+            return fail("\"phase\" must be down, drag or up");
+        }
+        if (phase != "up" &&
+            (!e.contains("x") || !e["x"].is_number() || !e.contains("y") || !e["y"].is_number())) {
+            return fail("a touch down or drag needs numbers \"x\" and \"y\" (pixels)");
+        }
+    }
+    if (action == "key") {
+        host::Key key;
+        if (!e.contains("key") || !e["key"].is_string() ||
+            !ReadKey(e["key"].get<std::string>(), key)) {
+            return fail("\"key\" must name a key (Left, Right, Up, Down, Space, ...)");
+        }
+    }
+    if ((action == "tap" || action == "call") &&
+        (!e.contains("object") || !e["object"].is_string())) {
+        return fail("\"object\" must name a scene object");
+    }
+    if (action == "call") {
+        if (!e.contains("operation") || !e["operation"].is_string()) {
+            return fail("\"operation\" must name an operation");
+        }
+        if (e.contains("args") && !e["args"].is_array()) return fail("\"args\" must be a list");
+    }
+    steps_.push_back({e["at"].get<double>(), action, e, index});
+}
+
+void ScriptPlayer::ApplyAdOutcomes(SimulatedAdService& ads) const {
+    for (const auto& [kind, outcome] : adOutcomes_)
+        ads.Script(kind, outcome);
+}
+
+void ScriptPlayer::Feed(host::Engine& engine, double realTimeOfNextFrame) {
+    while (next_ < steps_.size() && steps_[next_].at <= realTimeOfNextFrame + 1e-9) {
+        Play(engine, steps_[next_]);
+        ++next_;
+    }
+}
+
+void ScriptPlayer::Play(host::Engine& engine, const Step& step) {
+    const nlohmann::json& e = step.data;
+    const std::string where = "script event " + std::to_string(step.line);
+    host::Input& input = engine.Service<host::Input>();
+    if (step.action == "touch") {
+        const std::string phase = e["phase"].get<std::string>();
+        if (phase == "up") {
+            input.QueueTouch(host::TouchPhase::Ended, lastTouch_);
+            return;
+        }
+        const util::Vec2 pos{e["x"].get<float>(), e["y"].get<float>()};
+        lastTouch_ = pos;
+        input.QueueTouch(phase == "down" ? host::TouchPhase::Began : host::TouchPhase::Moved, pos);
+        return;
+    }
+    if (step.action == "key") {
+        host::Key key;
+        ReadKey(e["key"].get<std::string>(), key);
+        input.QueueKey(key);
+        return;
+    }
+    host::SceneObject* target = engine.scene().Find(e["object"].get<std::string>());
+    if (target == nullptr) {
+        host::Log::Warning(where + ": no active object named '" + e["object"].get<std::string>() +
+                           "'");
+        return;
+    }
+    if (step.action == "tap") {
+        if (!host::ClickButton(*target)) {
+            host::Log::Warning(where + ": '" + target->name() + "' is not a clickable button");
+        }
+        return;
+    }
+    const std::string operation = e["operation"].get<std::string>();
+    host::Component* c = FindComponent(*target, e.value("component", ""), operation);
+    if (c == nullptr) {
+        host::Log::Warning(where + ": '" + target->name() + "' has no operation '" + operation +
+                           "'");
+        return;
+    }
+    std::string err;
+    const nlohmann::json args = e.value("args", nlohmann::json::array());
+    if (!c->typeInfo()->FindOperation(operation)->call(*c, args, nullptr, err)) {
+        host::Log::Warning(where + ": " + operation + ": " + err);
+    }
+}
+
+}  // namespace headless

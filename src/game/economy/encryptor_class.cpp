@@ -1,0 +1,51 @@
+#include "game/economy/encryptor_class.h"
+
+#include "host/crypto.h"
+
+// This is the one source that sees the key and the IV (compile definitions set by the build).
+const char* const EncryptorClass::_Key = VIRALRUSH_SAVE_KEY;
+const char* const EncryptorClass::_IV = VIRALRUSH_SAVE_IV;
+
+static_assert(sizeof(VIRALRUSH_SAVE_KEY) - 1 == host::Crypto::kKeySize,
+              "VIRALRUSH_SAVE_KEY must be 32 characters");
+static_assert(sizeof(VIRALRUSH_SAVE_IV) - 1 == host::Crypto::kIvSize,
+              "VIRALRUSH_SAVE_IV must be 16 characters");
+
+namespace {
+
+// One '?' per UTF-8 sequence: a lead byte (or a stray continuation byte that follows no lead)
+// becomes '?', the continuation bytes of a sequence are dropped with it.
+std::string ToAscii(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inSequence = false;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x80) {
+            out.push_back(ch);
+            inSequence = false;
+        } else if ((byte & 0xC0) == 0x80 && inSequence) {
+            continue;
+        } else {
+            out.push_back('?');
+            inSequence = (byte & 0xC0) == 0xC0;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+host::Result<std::string> EncryptorClass::Encrypt(std::string_view decrypted) {
+    return host::Crypto::EncryptToBase64(ToAscii(decrypted), _Key, _IV);
+}
+
+host::Result<std::string> EncryptorClass::Decrypt(std::string_view encrypted) {
+    host::Result<std::string> plain = host::Crypto::DecryptFromBase64(encrypted, _Key, _IV);
+    if (!plain.ok()) return plain;
+    std::string text = std::move(plain).value();
+    for (char& ch : text) {
+        if (static_cast<unsigned char>(ch) >= 0x80) ch = '?';
+    }
+    return text;
+}

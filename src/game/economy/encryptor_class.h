@@ -1,0 +1,25 @@
+// Turns the save record's JSON text into the save file's text and back: ASCII bytes, AES-256-CBC
+// with PKCS#7 padding under the build's key and IV, Base64.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/result.h"
+
+class EncryptorClass {
+  public:
+    // The key (32 ASCII characters) and IV (16) come from the build settings VIRALRUSH_SAVE_KEY
+    // and VIRALRUSH_SAVE_IV. The IV is the same for every save. Only files written under the
+    // same pair can be read. Never log them.
+    static const char* const _Key;
+    static const char* const _IV;
+
+    // Each character outside 7-bit ASCII (each UTF-8 sequence, or stray byte) becomes '?'
+    // before encryption; the result is one line of standard Base64.
+    static host::Result<std::string> Encrypt(std::string_view decrypted);
+    // The exact reverse; bytes above 127 in the plain text read as '?'. Fails on text that is
+    // not Base64, is not whole cipher blocks or whose padding does not check out. CBC carries
+    // no checksum, so a wrong key can still pass: callers check the plain text's form.
+    static host::Result<std::string> Decrypt(std::string_view encrypted);
+};

@@ -1,0 +1,62 @@
+// The save component: holds the record in use, loads it from the encrypted save file when it is
+// created, writes it back on request, and tells the game after every load and save.
+#pragma once
+
+#include <string>
+
+#include "game/economy/saved_data.h"
+#include "host/component.h"
+#include "host/event.h"
+#include "host/object.h"
+#include "host/registry.h"
+
+// Place it on a root object, after the objects whose components subscribe to OnSaveFileLoaded
+// (components are created in hierarchy order, and this one loads at creation).
+//
+// At creation: the first one becomes Instance and survives scene loads; a later one (each scene
+// reload makes one from the scene) reads the file into its own record, raises the notification
+// with it and removes its object at the end of the frame, so the first one's record (with any
+// money added since the last save) stays the one in use.
+//
+// A file that cannot be loaded (cut short, another key, not Base64, not JSON, fields of the wrong
+// form) leaves the record as it was, raises nothing, and is kept aside as
+// "<file>.corrupt-<n>" so that the next save does not destroy it. Saves are atomic: a failed or
+// interrupted write leaves the earlier file as it was. Both report through the log and the trace
+// events "save" and "load" ({ok, error}).
+class GameSaveHelper : public host::Component {
+  public:
+    // Raised after every successful load and save with the record of the component that raised
+    // it; listeners read the record in use through Instance->_SavedData.
+    static host::Event<const SavedData&> OnSaveFileLoaded;
+    // The live save component (the first one created).
+    static host::Ref<GameSaveHelper> Instance;
+
+    // Maintenance switch: when set, the save file is deleted on the next frame and the switch
+    // cleared. The record in memory is kept, and the next save writes the file again.
+    bool _DeleteDataFile = false;
+    // Appended as it stands (leading slash included) to the persistent data folder.
+    std::string _SaveFileName = "/PlayerData.save";
+    // The full path, built at creation.
+    std::string _FilePath;
+    // The record in use. Its first content is scene data, else a new record.
+    SavedData _SavedData;
+
+    void Awake() override;
+    void Update() override;
+
+    // Writes the record (as encrypted JSON) over the whole file, then raises OnSaveFileLoaded.
+    // False, with the record and the file untouched and no notification, when it fails.
+    bool SaveData();
+    // Reads the file into _SavedData and raises OnSaveFileLoaded; a missing file is first
+    // written from the current record (which raises the notification once more). After a load,
+    // _LevelsCompleted above 0 sets the preference "TapTutorial" to 1, and an empty level list
+    // gets 100 new entries (in memory, until the next save). False when the load fails.
+    bool RetrieveData();
+    // Deletes the file if there is one.
+    void DeleteData();
+
+    static void Describe(host::TypeBuilder<GameSaveHelper>& t);
+
+  private:
+    bool FailLoad(const std::string& reason);
+};

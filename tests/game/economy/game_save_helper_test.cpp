@@ -1,0 +1,353 @@
+#include "game/economy/game_save_helper.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "game/economy/data_strings.h"
+#include "game/economy/encryptor_class.h"
+#include "game/economy/save_types.h"
+#include "host/crypto.h"
+#include "host/engine_fixture.h"
+#include "host/files.h"
+#include "host/log.h"
+#include "host/prefs.h"
+#include "host/temp_data_folder.h"
+#include "host/trace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::Files;
+using host::Prefs;
+using Names = std::vector<std::string>;
+
+const char* const kFile = "PlayerData.save";
+
+// Listens to the save notification from OnEnable, as the game's listeners do.
+class SaveListener : public host::Component {
+  public:
+    struct Heard {
+        float money;
+        bool fromInstance;  // the argument is the record in use
+        size_t levels;
+    };
+    std::vector<Heard> heard;
+
+    void OnEnable() override {
+        GameSaveHelper::OnSaveFileLoaded.Subscribe(this, [this](const SavedData& d) {
+            const GameSaveHelper* live = GameSaveHelper::Instance.get();
+            heard.push_back(
+                {d._Money, live != nullptr && &live->_SavedData == &d, d._CompleteLevels.size()});
+        });
+    }
+    void OnDisable() override { GameSaveHelper::OnSaveFileLoaded.Unsubscribe(this); }
+};
+
+class GameSaveHelperTest : public testing_support::EngineTest {
+  protected:
+    GameSaveHelperTest() {
+        RegisterSaveTypes();
+        host::Registry::Global().Register<SaveListener>("SaveListener");
+        Prefs::Reload();
+    }
+    ~GameSaveHelperTest() override {
+        Files::SetFailPointForTests(host::FileFailPoint::None);
+        GameSaveHelper::OnSaveFileLoaded.Clear();
+    }
+
+    // A save component whose record is set before it is created, as scene data would set it.
+    GameSaveHelper* MakeSave(const SavedData& initial = {}, const std::string& name = "Save") {
+        host::SceneObject* o = Make(name);
+        o->SetActive(false);
+        auto* save = o->AddComponent<GameSaveHelper>();
+        save->_SavedData = initial;
+        o->SetActive(true);
+        return save;
+    }
+    SaveListener* MakeListener() { return Make("Listener")->AddComponent<SaveListener>(); }
+
+    // The file's plain text, decrypted with the cipher directly.
+    std::string PlainFile() const {
+        const auto plain = host::Crypto::DecryptFromBase64(data.Read(kFile), EncryptorClass::_Key,
+                                                           EncryptorClass::_IV);
+        EXPECT_TRUE(plain.ok()) << plain.error();
+        return plain.ok() ? plain.value() : std::string();
+    }
+    void WritePlain(const std::string& json) const {
+        data.Write(kFile, EncryptorClass::Encrypt(json).value());
+    }
+
+    host_test::TempDataFolder data;
+};
+
+TEST_F(GameSaveHelperTest, FirstStartWritesTheFileReadsItBackAndNotifiesTwice) {
+    host::TraceCapture trace;
+    SaveListener* listener = MakeListener();
+    SavedData initial;
+    initial._Money = 7.5f;
+    GameSaveHelper* save = MakeSave(initial);
+
+    EXPECT_EQ(GameSaveHelper::Instance.get(), save);
+    EXPECT_EQ(save->_FilePath, Files::DataFolder() + "/PlayerData.save");
+    ASSERT_EQ(listener->heard.size(), 2u);  // once after the write, once after the read
+    EXPECT_EQ(listener->heard[0].levels, 0u);
+    EXPECT_EQ(listener->heard[1].levels, 100u);
+    EXPECT_TRUE(listener->heard[1].fromInstance);
+    EXPECT_EQ(save->_SavedData._Money, 7.5f);
+    EXPECT_EQ(save->_SavedData._CompleteLevels, std::vector<SavedData::LevelDetails>(100));
+    // The entries are added in memory only; the file keeps the list it was written with.
+    EXPECT_NE(PlainFile().find(R"("_CompleteLevels":[])"), std::string::npos);
+    ASSERT_EQ(trace.Count("save"), 1);
+    ASSERT_EQ(trace.Count("load"), 1);
+    EXPECT_EQ(trace.Named("load")[0]["ok"], true);
+    EXPECT_EQ(host::Engine::Current().clock().targetFrameRate(), 60);
+}
+
+TEST_F(GameSaveHelperTest, SavedRecordLoadsBackEqualFieldByField) {
+    GameSaveHelper* save = MakeSave();
+    SavedData record;
+    record._Money = 98765.4321f;
+    record._LevelsCompleted = 12;
+    record._ExternalLevel = 13;
+    record._BonusLevelCompleted = 1;
+    record._NumberOfBonusCompleted = 2;
+    record._BonusLevelInterval = 6;
+    record._IncomeIncrementLevel = 14;
+    record._ShootCountIncrementLevel = 15;
+    record._PostCountIncrementLevel = 16;
+    record._RatePopupState = 0;
+    record._LevelPassedSinceLastPopup = 3;
+    record._CompleteLevels.resize(100);
+    record._CompleteLevels[42] = {LevelState::Completed, "Level_42", 3, true, true, false};
+    save->_SavedData = record;
+    host::LogCapture log;
+    ASSERT_TRUE(save->SaveData());
+
+    save->_SavedData = SavedData{};
+    ASSERT_TRUE(save->RetrieveData());
+    EXPECT_EQ(save->_SavedData, record);
+
+    // The plain and cipher texts go to the debug level only; the key and IV never.
+    const std::string json = record.ToJsonText();
+    const std::string cipher = data.Read(kFile);
+    const std::vector<std::pair<host::LogLevel, std::string>> expected = {
+        {host::LogLevel::Debug, "Original:   " + json + " \n"},
+        {host::LogLevel::Debug, "Encrypted:   " + cipher + " \n"},
+        {host::LogLevel::Debug, "Encrypted:   " + cipher + " \n"},
+        {host::LogLevel::Debug, "Decrypted:   " + json + " \n"},
+    };
+    std::vector<std::pair<host::LogLevel, std::string>> lines;
+    for (const auto& line : log.lines()) {
+        lines.emplace_back(line.level, line.text);
+        EXPECT_EQ(line.text.find(EncryptorClass::_Key), std::string::npos);
+        EXPECT_EQ(line.text.find(EncryptorClass::_IV), std::string::npos);
+    }
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(GameSaveHelperTest, FileIsOneBase64LineOfTheCompactJsonUnderTheBuildKey) {
+    GameSaveHelper* save = MakeSave();
+    save->_SavedData = SavedData{};
+    save->_SavedData._CompleteLevels.emplace_back();
+    ASSERT_TRUE(save->SaveData());
+
+    EXPECT_EQ(data.Read(kFile).find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(PlainFile(),
+              R"({"_Money":0.0,"_LevelsCompleted":0,"_ExternalLevel":1,"_BonusLevelCompleted":0,)"
+              R"("_NumberOfBonusCompleted":0,"_BonusLevelInterval":4,"_IncomeIncrementLevel":1,)"
+              R"("_ShootCountIncrementLevel":1,"_PostCountIncrementLevel":1,"_RatePopupState":1,)"
+              R"("_LevelPassedSinceLastPopup":1,"_CompleteLevels":[{"_UnlockState":0,)"
+              R"("_ContentID":"","_StarsAcquired":0,"_IsLevelCompleted":false,)"
+              R"("_IsLockedAsPremium":false,"_IsLockedAsVideoAd":false}]})");
+}
+
+TEST_F(GameSaveHelperTest, UnreadableFileKeepsTheRecordAndIsKeptAside) {
+    const std::string valid =
+        EncryptorClass::Encrypt(R"({"_Money":500.0,"_LevelsCompleted":4})").value();
+    const struct {
+        const char* what;
+        std::string content;
+    } cases[] = {
+        {"cut short", valid.substr(0, valid.size() / 2)},
+        {"cut inside a block", valid.substr(0, valid.size() - 8)},
+        {"another key", host::Crypto::EncryptToBase64(R"({"_Money":500.0})", std::string(32, 'x'),
+                                                      EncryptorClass::_IV)
+                            .value()},
+        {"not Base64", "this is not a save file\n"},
+        {"empty", ""},
+        {"not JSON", EncryptorClass::Encrypt("{\"_Money\":").value()},
+        {"wrong shape", EncryptorClass::Encrypt(R"({"_Money":"a lot"})").value()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host_test::TempDataFolder folder;
+        GameSaveHelper* save = MakeSave();
+        SaveListener* listener = MakeListener();
+        SavedData inUse;
+        inUse._Money = 42;
+        save->_SavedData = inUse;
+        folder.Write(kFile, c.content);
+
+        host::TraceCapture trace;
+        host::LogCapture log;
+        EXPECT_FALSE(save->RetrieveData());
+
+        EXPECT_EQ(save->_SavedData, inUse);
+        EXPECT_TRUE(listener->heard.empty());
+        EXPECT_EQ(Prefs::GetInt(DataStrings::_TapTutorial, 0), 0);
+        EXPECT_EQ(folder.Names(), Names{"PlayerData.save.corrupt-1"});
+        EXPECT_EQ(folder.Read("PlayerData.save.corrupt-1"), c.content);
+        ASSERT_EQ(trace.Count("load"), 1);
+        EXPECT_EQ(trace.Named("load")[0]["ok"], false);
+        EXPECT_TRUE(trace.Named("load")[0].contains("error"));
+        EXPECT_EQ(log.Count(host::LogLevel::Error), 1);
+
+        // The next save writes a new file and leaves the kept one alone.
+        ASSERT_TRUE(save->SaveData());
+        EXPECT_EQ(folder.Names(), (Names{"PlayerData.save", "PlayerData.save.corrupt-1"}));
+        save->gameObject().scene().DestroyImmediate(save->gameObject());
+        listener->gameObject().scene().DestroyImmediate(listener->gameObject());
+    }
+}
+
+TEST_F(GameSaveHelperTest, UnreadableFileAtCreationStillLeavesAPersistentInstance) {
+    data.Write(kFile, "garbage");
+    SavedData initial;
+    initial._Money = 3;
+    GameSaveHelper* save = MakeSave(initial);
+    EXPECT_EQ(GameSaveHelper::Instance.get(), save);
+    EXPECT_EQ(save->_SavedData, initial);
+    engine.LoadEmptyScene("Next");
+    EXPECT_EQ(GameSaveHelper::Instance.get(), save);
+}
+
+TEST_F(GameSaveHelperTest, FailedWriteKeepsTheEarlierFileAndRaisesNothing) {
+    GameSaveHelper* save = MakeSave();
+    SaveListener* listener = MakeListener();
+    const std::string before = data.Read(kFile);
+    save->_SavedData._Money = 10;
+
+    host::TraceCapture trace;
+    for (const auto point : {host::FileFailPoint::Open, host::FileFailPoint::Write,
+                             host::FileFailPoint::Sync, host::FileFailPoint::Rename}) {
+        Files::SetFailPointForTests(point);
+        EXPECT_FALSE(save->SaveData());
+    }
+    Files::SetFailPointForTests(host::FileFailPoint::None);
+    save->_SavedData._Money = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(save->SaveData());  // would write null, which no load could read
+
+    EXPECT_TRUE(listener->heard.empty());
+    EXPECT_EQ(data.Read(kFile), before);
+    EXPECT_EQ(data.Names(), Names{kFile});
+    ASSERT_EQ(trace.Count("save"), 5);
+    for (const auto& ev : trace.Named("save"))
+        EXPECT_EQ(ev["ok"], false);
+}
+
+TEST_F(GameSaveHelperTest, LoadSetsTheTapTutorialAndFillsAnEmptyLevelList) {
+    const struct {
+        const char* json;
+        bool tutorialSet;
+        size_t levels;
+    } cases[] = {
+        {R"({"_LevelsCompleted":3})", true, 100},
+        {R"({"_LevelsCompleted":0,"_CompleteLevels":[{},{}]})", false, 2},
+    };
+    GameSaveHelper* save = MakeSave();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        Prefs::DeleteAll();
+        WritePlain(c.json);
+        ASSERT_TRUE(save->RetrieveData());
+        EXPECT_EQ(Prefs::HasKey(DataStrings::_TapTutorial), c.tutorialSet);
+        EXPECT_EQ(Prefs::GetInt(DataStrings::_TapTutorial, 0), c.tutorialSet ? 1 : 0);
+        EXPECT_EQ(save->_SavedData._CompleteLevels.size(), c.levels);
+    }
+}
+
+TEST_F(GameSaveHelperTest, DeleteSwitchDeletesTheFileOnceAndKeepsTheRecord) {
+    GameSaveHelper* save = MakeSave();
+    save->_SavedData._Money = 9;
+    save->_DeleteDataFile = true;
+    Frames(1);
+    EXPECT_FALSE(save->_DeleteDataFile);
+    EXPECT_TRUE(data.Names().empty());
+    EXPECT_EQ(save->_SavedData._Money, 9.0f);
+
+    save->_DeleteDataFile = true;  // nothing to delete: no error
+    host::LogCapture log;
+    Frames(1);
+    EXPECT_EQ(log.Count(host::LogLevel::Warning), 0);
+    ASSERT_TRUE(save->SaveData());
+    EXPECT_EQ(data.Names(), Names{kFile});
+}
+
+TEST_F(GameSaveHelperTest, ClearingThePreferencesLeavesTheSavedProgress) {
+    GameSaveHelper* save = MakeSave();
+    save->_SavedData._ExternalLevel = 5;
+    save->_SavedData._Money = 77;
+    ASSERT_TRUE(save->SaveData());
+    Prefs::DeleteAll();
+    const SavedData expected = save->_SavedData;
+    ASSERT_TRUE(save->RetrieveData());
+    EXPECT_EQ(save->_SavedData, expected);
+}
+
+// A scene with a listener ahead of the save component, loaded from content files.
+class SaveSceneTest : public GameSaveHelperTest {
+  protected:
+    SaveSceneTest() {
+        fs::create_directories(content / "scenes");
+        std::ofstream(content / "scenes" / "Game.json") << R"({"objects": [
+            {"name": "Listener", "components": [{"type": "SaveListener"}]},
+            {"name": "Save", "components": [{"type": "GameSaveHelper",
+                "fields": {"_SavedData": {"_Money": 5, "_ExternalLevel": 2}}}]}
+        ]})";
+        engine.SetContentFolder(content);
+    }
+    ~SaveSceneTest() override { fs::remove_all(content); }
+
+    SaveListener* Listener() { return scene().FindObjectOfType<SaveListener>(); }
+    int SaveComponents() {
+        return static_cast<int>(scene().FindObjectsOfType<GameSaveHelper>(true).size());
+    }
+
+    fs::path content = data.path().string() + "-content";
+};
+
+TEST_F(SaveSceneTest, ReloadNotifiesWithTheFileCopyAndKeepsTheFirstRecordInUse) {
+    ASSERT_TRUE(engine.LoadScene("Game").empty());
+    GameSaveHelper* first = GameSaveHelper::Instance.get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->_SavedData._Money, 5.0f);  // scene data, written at first start
+    EXPECT_EQ(first->_SavedData._ExternalLevel, 2);
+    ASSERT_EQ(Listener()->heard.size(), 2u);
+
+    first->_SavedData._Money = 40;  // earned since the last save
+    engine.RequestSceneLoad("Game");
+    Frames(1);
+
+    SaveListener* fresh = Listener();
+    ASSERT_EQ(fresh->heard.size(), 1u);
+    EXPECT_EQ(fresh->heard[0].money, 5.0f);  // the duplicate's copy, read from the file
+    EXPECT_FALSE(fresh->heard[0].fromInstance);
+    EXPECT_EQ(GameSaveHelper::Instance.get(), first);
+    EXPECT_EQ(first->_SavedData._Money, 40.0f);
+    EXPECT_EQ(SaveComponents(), 2);
+
+    Frames(1);
+    EXPECT_EQ(SaveComponents(), 1);  // the duplicate is gone, the first one lives on
+    EXPECT_EQ(GameSaveHelper::Instance.get(), first);
+
+    // A second reload behaves the same: no copies pile up.
+    engine.RequestSceneLoad("Game");
+    Frames(2);
+    EXPECT_EQ(SaveComponents(), 1);
+    EXPECT_EQ(Listener()->heard.size(), 1u);
+}
+
+}  // namespace
