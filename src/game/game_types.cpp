@@ -2,6 +2,7 @@
 
 #include "ads/ads_types.h"
 #include "game/economy/save_types.h"
+#include "game/flow/flow_types.h"
 #include "game/track/mover.h"
 #include "host/registry.h"
 #include "scene/despawn_to_pool.h"
@@ -18,4 +19,5 @@ void RegisterGameTypes() {
     r.Register<DestroyByTime>("DestroyByTime", &DestroyByTime::Describe);
     RegisterSaveTypes();
     RegisterAdsTypes();
+    RegisterFlowTypes();
 }

@@ -45,9 +45,8 @@ void EnvManager::Describe(host::TypeBuilder<EnvManager>& t) {
     t.Operation("SetUpEnv", &EnvManager::SetUpEnv);
 }
 
-bool host::FieldTraits<EnvManager::EnvGroup>::Read(EnvManager::EnvGroup& v,
-                                                        const nlohmann::json& j,
-                                                        LoadContext& ctx, std::string& err) {
+bool host::FieldTraits<EnvManager::EnvGroup>::Read(EnvManager::EnvGroup& v, const nlohmann::json& j,
+                                                   LoadContext& ctx, std::string& err) {
     if (!j.is_object()) {
         err = "expected a group object {\"_LevelsCount\": n, \"_Env\": reference}";
         return false;
@@ -64,8 +63,7 @@ bool host::FieldTraits<EnvManager::EnvGroup>::Read(EnvManager::EnvGroup& v,
         err = "_LevelsCount: " + err;
         return false;
     }
-    if (j.contains("_Env") &&
-        !FieldTraits<Ref<SceneObject>>::Read(out._Env, j["_Env"], ctx, err)) {
+    if (j.contains("_Env") && !FieldTraits<Ref<SceneObject>>::Read(out._Env, j["_Env"], ctx, err)) {
         err = "_Env: " + err;
         return false;
     }
@@ -74,8 +72,8 @@ bool host::FieldTraits<EnvManager::EnvGroup>::Read(EnvManager::EnvGroup& v,
 }
 
 void host::FieldTraits<EnvManager::EnvGroup>::Copy(EnvManager::EnvGroup& dst,
-                                                        const EnvManager::EnvGroup& src,
-                                                        const RefRemap& remap) {
+                                                   const EnvManager::EnvGroup& src,
+                                                   const RefRemap& remap) {
     dst._LevelsCount = src._LevelsCount;
     FieldTraits<Ref<SceneObject>>::Copy(dst._Env, src._Env, remap);
 }

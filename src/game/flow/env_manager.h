@@ -12,7 +12,7 @@ class EnvManager : public host::Component {
   public:
     // One run of consecutive levels sharing a template.
     struct EnvGroup {
-        int _LevelsCount = 0;                 // how many consecutive levels use the group
+        int _LevelsCount = 0;               // how many consecutive levels use the group
         host::Ref<host::SceneObject> _Env;  // the template placed for those levels
     };
 

@@ -101,8 +101,7 @@ void LevelManager::GoToNextLevel() {
 }
 
 void LevelManager::RenameLevels() {
-    const size_t count =
-        std::min(static_cast<size_t>(transform().childCount()), _Levels.size());
+    const size_t count = std::min(static_cast<size_t>(transform().childCount()), _Levels.size());
     for (size_t i = 0; i < count; ++i) {
         host::Node* templ = _Levels[i].get();
         if (templ == nullptr) continue;

@@ -46,8 +46,8 @@ void PathManager::Describe(host::TypeBuilder<PathManager>& t) {
 }
 
 bool host::FieldTraits<PathManager::PathGroup>::Read(PathManager::PathGroup& v,
-                                                        const nlohmann::json& j,
-                                                        LoadContext& ctx, std::string& err) {
+                                                     const nlohmann::json& j, LoadContext& ctx,
+                                                     std::string& err) {
     if (!j.is_object()) {
         err = "expected a group object {\"_LevelsCount\": n, \"_Path\": reference}";
         return false;
@@ -74,8 +74,8 @@ bool host::FieldTraits<PathManager::PathGroup>::Read(PathManager::PathGroup& v,
 }
 
 void host::FieldTraits<PathManager::PathGroup>::Copy(PathManager::PathGroup& dst,
-                                                        const PathManager::PathGroup& src,
-                                                        const RefRemap& remap) {
+                                                     const PathManager::PathGroup& src,
+                                                     const RefRemap& remap) {
     dst._LevelsCount = src._LevelsCount;
     FieldTraits<Ref<SceneObject>>::Copy(dst._Path, src._Path, remap);
 }
