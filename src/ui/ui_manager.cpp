@@ -41,6 +41,10 @@ void UIManager::OnEnable() {
         this, [this](const SavedData& data) { OnSaveFileLoaded(data); });
 }
 
+UIManager::~UIManager() {
+    GameSaveHelper::OnSaveFileLoaded.Unsubscribe(this);
+}
+
 void UIManager::OnDisable() {
     GameSaveHelper::OnSaveFileLoaded.Unsubscribe(this);
 }

@@ -78,6 +78,10 @@ void GameController::OnEnable() {
         this, [this](const SavedData& data) { OnSaveFileLoaded(data); });
 }
 
+GameController::~GameController() {
+    GameSaveHelper::OnSaveFileLoaded.Unsubscribe(this);
+}
+
 void GameController::OnDisable() {
     GameSaveHelper::OnSaveFileLoaded.Unsubscribe(this);
 }
