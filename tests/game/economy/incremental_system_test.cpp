@@ -90,7 +90,8 @@ TEST_F(IncrementalSystemTest, PostCountPurchaseRaisesTheShownCountAtOnce) {
 using Show = headless::SimulatedAdService::Outcome::Show;
 
 // The rewarded advert ends as the parameter says.
-class AdvertPurchaseTest : public IncrementalSystemTest, public ::testing::WithParamInterface<Show> {
+class AdvertPurchaseTest : public IncrementalSystemTest,
+                           public ::testing::WithParamInterface<Show> {
   protected:
     void SetUp() override {
         host::AdService::SetCurrent(&ads);
