@@ -104,20 +104,27 @@ Result<std::string> Crypto::DecryptFromBase64(std::string_view base64, std::stri
 }
 
 std::string Crypto::Base64Encode(std::string_view bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        const size_t count = std::min<size_t>(3, bytes.size() - i);
-        std::uint32_t group = 0;
-        for (size_t k = 0; k < 3; ++k) {
-            const std::uint32_t byte = k < count ? static_cast<unsigned char>(bytes[i + k]) : 0;
-            group = (group << 8) | byte;
-        }
-        for (size_t k = 0; k < 4; ++k) {
-            const bool used = k <= count;
-            text += used ? kAlphabet[(group >> (18 - 6 * k)) & 0x3F] : '=';
-        }
+    const auto* in = Bytes(bytes);
+    const size_t n = bytes.size();
+    std::string text((n + 2) / 3 * 4, '=');
+    char* out = text.data();
+    size_t i = 0;
+    // Whole groups of three bytes first, written straight into the sized text.
+    for (; i + 3 <= n; i += 3, out += 4) {
+        const std::uint32_t group = (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) |
+                                    std::uint32_t{in[i + 2]};
+        out[0] = kAlphabet[(group >> 18) & 0x3F];
+        out[1] = kAlphabet[(group >> 12) & 0x3F];
+        out[2] = kAlphabet[(group >> 6) & 0x3F];
+        out[3] = kAlphabet[group & 0x3F];
     }
+    const size_t rest = n - i;
+    if (rest == 0) return text;
+    std::uint32_t group = std::uint32_t{in[i]} << 16;
+    if (rest == 2) group |= std::uint32_t{in[i + 1]} << 8;
+    out[0] = kAlphabet[(group >> 18) & 0x3F];
+    out[1] = kAlphabet[(group >> 12) & 0x3F];
+    if (rest == 2) out[2] = kAlphabet[(group >> 6) & 0x3F];
     return text;
 }
 
@@ -131,26 +138,45 @@ Result<std::string> Crypto::Base64Decode(std::string_view text) {
         ++padding;
     }
     const std::string_view body = text.substr(0, text.size() - padding);
-    std::string bytes;
-    bytes.reserve(body.size() * 3 / 4);
-    std::uint32_t bits = 0;
-    int bitCount = 0;
-    for (size_t i = 0; i < body.size(); ++i) {
-        const int value = DecodeTable()[static_cast<unsigned char>(body[i])];
-        if (value == kNotInAlphabet) {
-            return Failure{"Base64 text has a character outside the alphabet at position " +
-                           std::to_string(i)};
-        }
-        bits = (bits << 6) | static_cast<std::uint32_t>(value);
-        bitCount += 6;
-        if (bitCount >= 8) {
-            bitCount -= 8;
-            bytes += static_cast<char>((bits >> bitCount) & 0xFF);
-            bits &= (1u << bitCount) - 1;
-        }
+    const std::array<int, 256>& table = DecodeTable();
+    std::string bytes(body.size() * 3 / 4, '\0');
+    char* out = bytes.data();
+    auto bad = [&](size_t from) -> Result<std::string> {
+        size_t at = from;
+        while (at < body.size() && table[static_cast<unsigned char>(body[at])] != kNotInAlphabet)
+            ++at;
+        return Failure{"Base64 text has a character outside the alphabet at position " +
+                       std::to_string(at)};
+    };
+    size_t i = 0;
+    // Whole groups of four characters; a character outside the alphabet makes the OR negative.
+    for (; i + 4 <= body.size(); i += 4, out += 3) {
+        const int a = table[static_cast<unsigned char>(body[i])];
+        const int b = table[static_cast<unsigned char>(body[i + 1])];
+        const int c = table[static_cast<unsigned char>(body[i + 2])];
+        const int d = table[static_cast<unsigned char>(body[i + 3])];
+        if ((a | b | c | d) < 0) return bad(i);
+        const auto group = static_cast<std::uint32_t>((a << 18) | (b << 12) | (c << 6) | d);
+        out[0] = static_cast<char>((group >> 16) & 0xFF);
+        out[1] = static_cast<char>((group >> 8) & 0xFF);
+        out[2] = static_cast<char>(group & 0xFF);
     }
-    // What remains are the last character's unused bits; the encoder leaves them zero.
-    if (bits != 0) return Failure{"Base64 text ends with non-zero unused bits"};
+    const size_t rest = body.size() - i;
+    if (rest == 0) return bytes;
+    // Two or three characters before the padding carry one or two bytes.
+    int value[3] = {0, 0, 0};
+    for (size_t k = 0; k < rest; ++k) {
+        value[k] = table[static_cast<unsigned char>(body[i + k])];
+        if (value[k] < 0) return bad(i);
+    }
+    if (rest == 1) return Failure{"Base64 text ends with a lone character"};
+    const auto group =
+        static_cast<std::uint32_t>((value[0] << 18) | (value[1] << 12) | (value[2] << 6));
+    out[0] = static_cast<char>((group >> 16) & 0xFF);
+    if (rest == 3) out[1] = static_cast<char>((group >> 8) & 0xFF);
+    // The unused low bits of the last character must be zero, as the encoder leaves them.
+    const std::uint32_t unused = rest == 2 ? (group & 0xFFFF) : (group & 0xFF);
+    if (unused != 0) return Failure{"Base64 text ends with non-zero unused bits"};
     return bytes;
 }
 

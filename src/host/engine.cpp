@@ -41,9 +41,8 @@ Engine::~Engine() {
         Trace::SetClock({});
     } else {
         Engine* outer = gCurrent;
-        Trace::SetClock([outer] {
-            return std::make_pair(outer->clock_.time(), outer->clock_.frameCount());
-        });
+        Trace::SetClock(
+            [outer] { return std::make_pair(outer->clock_.time(), outer->clock_.frameCount()); });
     }
 }
 

@@ -391,7 +391,8 @@ void Scene::Unload(bool includePersistent) {
     // Refs, because a callback of one destroyed object may destroy another root.
     std::vector<Ref<SceneObject>> roots;
     roots.reserve(roots_.size());
-    for (Node* r : roots_) roots.emplace_back(&r->object());
+    for (Node* r : roots_)
+        roots.emplace_back(&r->object());
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
         SceneObject* o = it->get();
         if (o == nullptr || (!includePersistent && o->persistent_)) continue;

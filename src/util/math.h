@@ -59,7 +59,9 @@ struct Vec3 {
     static constexpr Vec3 Forward() { return {0, 0, 1}; }
 };
 
-inline constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+inline constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 
 // A unit quaternion (x, y, z, w). Euler angles follow the convention of the scene data: applied
 // Z first, then X, then Y, in degrees; read back each in [0, 360).
@@ -115,10 +117,18 @@ struct Rect {
     }
 };
 
-inline constexpr float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline constexpr float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline constexpr float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline constexpr float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 // Wraps an angle in degrees into [0, 360).
 float WrapDegrees(float degrees);
 // The shortest signed difference from a to b in degrees, in (-180, 180].

@@ -30,13 +30,12 @@ TEST(QuatTest, EulerReadsBackInZeroTo360) {
     struct Case {
         Vec3 in, out;
     } cases[] = {
-        {{10, 20, 30}, {10, 20, 30}},
-        {{-10, -20, -30}, {350, 340, 330}},
-        {{0, 370, 0}, {0, 10, 0}},
-        {{45, 0, 0}, {45, 0, 0}},
+        {{10, 20, 30}, {10, 20, 30}}, {{-10, -20, -30}, {350, 340, 330}},
+        {{0, 370, 0}, {0, 10, 0}},    {{45, 0, 0}, {45, 0, 0}},
         {{0, 0, 0}, {0, 0, 0}},
     };
-    for (const Case& c : cases) ExpectNear(Quat::Euler(c.in).EulerAngles(), c.out, 2e-2f);
+    for (const Case& c : cases)
+        ExpectNear(Quat::Euler(c.in).EulerAngles(), c.out, 2e-2f);
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ void ScriptPlayer::CheckStep(const nlohmann::json& e, int index, const std::stri
         return fail("\"do\" must be one of touch, key, tap, call, ad");
     }
     if (action == "ad") {
-        AdUnitKind kind;
+        AdUnitKind kind = AdUnitKind::Rewarded;
         SimulatedAdService::Outcome outcome;
         std::string err;
         if (!ReadAdOutcome(e, kind, outcome, err)) return fail(err);
@@ -142,7 +142,7 @@ void ScriptPlayer::CheckStep(const nlohmann::json& e, int index, const std::stri
         }
     }
     if (action == "key") {
-        host::Key key;
+        host::Key key = host::Key::Left;
         if (!e.contains("key") || !e["key"].is_string() ||
             !ReadKey(e["key"].get<std::string>(), key)) {
             return fail("\"key\" must name a key (Left, Right, Up, Down, Space, ...)");
@@ -189,9 +189,8 @@ void ScriptPlayer::Play(host::Engine& engine, const Step& step) {
         return;
     }
     if (step.action == "key") {
-        host::Key key;
-        ReadKey(e["key"].get<std::string>(), key);
-        input.QueueKey(key);
+        host::Key key = host::Key::Left;
+        if (ReadKey(e["key"].get<std::string>(), key)) input.QueueKey(key);
         return;
     }
     host::SceneObject* target = engine.scene().Find(e["object"].get<std::string>());

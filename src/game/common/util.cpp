@@ -2,10 +2,21 @@
 
 #include <chrono>
 
+#include "host/engine.h"
 #include "host/haptics_service.h"
+#include "host/input.h"
 #include "host/log.h"
 #include "host/scene_object.h"
+#include "host/ui_hit_test.h"
 #include "util/text_util.h"
+
+bool Util::IsPointerOverUIObject() {
+    const host::Input& input = host::Input::Current();
+    // On a touch screen the pointer is the first finger; elsewhere the mouse.
+    const util::Vec2 pointer =
+        input.touchCount() > 0 ? input.GetTouch().position : input.mousePosition();
+    return host::IsOverUI(pointer);
+}
 
 std::string Util::RemoveWhitespace(std::string_view input) {
     return util::RemoveWhitespace(input);

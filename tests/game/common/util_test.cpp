@@ -1,7 +1,12 @@
 #include "game/common/util.h"
 
 #include "backend/headless/simulated_haptics.h"
+#include "game/common/utilities.h"
+#include "host/canvas.h"
 #include "host/engine_fixture.h"
+#include "host/input.h"
+#include "host/rect_transform.h"
+#include "host/ui_image.h"
 
 namespace {
 
@@ -39,6 +44,42 @@ TEST_F(UtilTest, RandStaysBelowItsBound) {
         sawTop = sawTop || v == 2;
     }
     EXPECT_TRUE(sawTop);
+}
+
+TEST_F(UtilTest, PointerOverUIFollowsTheFingerOrTheMouse) {
+    auto* hud = Make("hud");
+    hud->AddComponent<host::Canvas>();
+    auto* button = Make("button", hud);
+    auto* rect = button->AddComponent<host::RectTransform>();
+    rect->sizeDelta = {200, 100};
+    button->AddComponent<host::UIImage>();
+    host::Input& input = engine.Service<host::Input>();
+    input.QueueMouseMove({540, 960});  // the screen centre, on the button
+    Frames(1);
+    EXPECT_TRUE(Util::IsPointerOverUIObject());
+    input.QueueTouch(host::TouchPhase::Began, {100, 100});  // a finger elsewhere wins
+    Frames(1);
+    EXPECT_FALSE(Util::IsPointerOverUIObject());
+}
+
+TEST_F(UtilTest, RectToScreenSpaceUsesSizeScaleAndPivot) {
+    auto* hud = Make("hud");
+    hud->AddComponent<host::Canvas>();
+    auto* counter = Make("counter", hud);
+    auto* rect = counter->AddComponent<host::RectTransform>();
+    rect->sizeDelta = {200, 100};
+    counter->node().SetLocalScale({2, 2, 1});
+    Frames(1);
+    const util::Rect r = Utilities::RectToScreenSpace(*rect);
+    EXPECT_FLOAT_EQ(r.width, 400);
+    EXPECT_FLOAT_EQ(r.height, 200);
+    // Pivot at the centre: the rectangle's centre is the element's position.
+    EXPECT_FLOAT_EQ(r.Center().x, rect->worldPosition().x);
+    EXPECT_FLOAT_EQ(r.Center().y, rect->worldPosition().y);
+    rect->pivot = {0, 1};
+    const util::Rect topLeft = Utilities::RectToScreenSpace(*rect);
+    EXPECT_FLOAT_EQ(topLeft.x, rect->worldPosition().x);
+    EXPECT_FLOAT_EQ(topLeft.y, rect->worldPosition().y);
 }
 
 }  // namespace
