@@ -2,6 +2,7 @@
 
 #include "ads/ads_types.h"
 #include "game/economy/save_types.h"
+#include "game/flow/flow_types.h"
 #include "game/player/input_types.h"
 #include "game/track/mover.h"
 #include "host/registry.h"
@@ -20,4 +21,5 @@ void RegisterGameTypes() {
     RegisterSaveTypes();
     RegisterAdsTypes();
     RegisterInputTypes();
+    RegisterFlowTypes();
 }

@@ -1,0 +1,190 @@
+#include "game/economy/incremental_system.h"
+
+#include <string>
+
+#include "ads/max_sdk_ad_manager.h"
+#include "game/economy/game_save_helper.h"
+#include "game/flow/game_controller.h"
+#include "game/player/player_controller.h"
+#include "host/log.h"
+#include "ui/ui_manager.h"
+#include "util/number_text.h"
+
+namespace {
+
+int Triangular(int level) {
+    return level * (level - 1) / 2;
+}
+
+void SetText(const host::Ref<host::UIText>& text, const std::string& value) {
+    if (host::UIText* t = text.get()) t->text = value;
+}
+
+void SetAdButton(const host::Ref<host::SceneObject>& button, bool active) {
+    if (host::SceneObject* b = button.get()) b->SetActive(active);
+}
+
+float SavedMoney() {
+    const GameSaveHelper* save = GameSaveHelper::Instance.get();
+    return save != nullptr ? save->_SavedData._Money : 0.0f;
+}
+
+}  // namespace
+
+void IncrementalSystem::Awake() {
+    if (Instance.get() == nullptr) Instance = this;
+}
+
+void IncrementalSystem::InitializeValues() {
+    const GameSaveHelper* save = GameSaveHelper::Instance.get();
+    if (save == nullptr) return;
+    const SavedData& data = save->_SavedData;
+    incomeLevel = data._IncomeIncrementLevel;
+    shootCountLevel = data._ShootCountIncrementLevel;
+    postCountLevel = data._PostCountIncrementLevel;
+
+    currentIncomeIncrease =
+        _StartingIncome + _IncomeIncrements * static_cast<float>(incomeLevel - 1);
+    currentShootCount =
+        _StartingShootCount + _ShootCountIncrements * static_cast<float>(shootCountLevel - 1);
+    currentPostCount = _StartPostLikeCount + _PostCountIncrements * Triangular(postCountLevel);
+
+    currentIncomeReqCoin =
+        static_cast<float>(_IncomeBaseCoinReq + _IncomeCoinIncrement * Triangular(incomeLevel));
+    currentShootCountReqCoin = static_cast<float>(
+        _ShootCountBaseCoinReq + _ShootCountCoinIncrement * Triangular(shootCountLevel));
+    currentPostCountReqCoin =
+        _PostCountBaseCoinReq + _PostCountCoinIncrement * (postCountLevel - 1);
+
+    SetText(_IncomeLevelText, "Lv." + std::to_string(incomeLevel));
+    SetText(_ShootCountLevelText, "Lv." + std::to_string(shootCountLevel));
+    SetText(_PostCountLevelText, "Lv." + std::to_string(postCountLevel));
+    SetText(_IncomeCoinRequiredText, util::GeneralText(currentIncomeReqCoin));
+    SetText(_ShootCountCoinRequiredText, util::GeneralText(currentShootCountReqCoin));
+    SetText(_PostCountCoinRequiredText, std::to_string(currentPostCountReqCoin));
+
+    if (PlayerController* player = PlayerController::Instance.get()) {
+        player->_ThrowValue = static_cast<int>(currentShootCount);
+    }
+    SetButtonStatus();
+}
+
+void IncrementalSystem::SetButtonStatus() {
+    const float money = SavedMoney();
+    SetAdButton(_IncomeADBtn, money < currentIncomeReqCoin);
+    SetAdButton(_ShootCountADBtn, money < currentShootCountReqCoin);
+    SetAdButton(_PostCountADBtn, money < static_cast<float>(currentPostCountReqCoin));
+}
+
+void IncrementalSystem::IncrementIncome() {
+    Purchase(_IncomeADBtn, currentIncomeReqCoin,
+             [](IncrementalSystem& s) { s.IncrementIncomeFunction(); });
+}
+
+void IncrementalSystem::IncrementShootCount() {
+    Purchase(_ShootCountADBtn, currentShootCountReqCoin,
+             [](IncrementalSystem& s) { s.IncrementShootCountFunction(); });
+}
+
+void IncrementalSystem::IncrementPostCount() {
+    Purchase(_PostCountADBtn, static_cast<float>(currentPostCountReqCoin),
+             [](IncrementalSystem& s) { s.IncrementPostCountFunction(); });
+}
+
+void IncrementalSystem::Purchase(const host::Ref<host::SceneObject>& adButton, float cost,
+                                 void (*step)(IncrementalSystem&)) {
+    const host::SceneObject* button = adButton.get();
+    // The money is checked as well as the button, so a stale button can never buy on credit.
+    const bool needsAdvert = (button != nullptr && button->activeSelf()) || SavedMoney() < cost;
+    if (needsAdvert) {
+        const GameController* controller = GameController::Instance.get();
+        MaxSDKAdManager* ads = controller != nullptr ? controller->_AdManager.get() : nullptr;
+        if (ads == nullptr) {
+            host::Log::Warning("IncrementalSystem: no ad manager to show a rewarded advert");
+            return;
+        }
+        const host::Ref<IncrementalSystem> self = this;
+        ads->ShowRewardedAd(
+            [self, step] {
+                if (IncrementalSystem* s = self.get()) step(*s);
+            },
+            {});
+        return;
+    }
+    const GameController* controller = GameController::Instance.get();
+    UIManager* ui = controller != nullptr ? controller->_UIManager.get() : nullptr;
+    if (ui == nullptr) {
+        host::Log::Error("IncrementalSystem: no HUD to pay through; the purchase is not made");
+        return;
+    }
+    ui->AddMoney(-cost);
+    step(*this);
+}
+
+void IncrementalSystem::Save() {
+    GameSaveHelper* save = GameSaveHelper::Instance.get();
+    // A save that fails raises no notification; the values still follow the record in memory.
+    if (save == nullptr || !save->SaveData()) InitializeValues();
+}
+
+void IncrementalSystem::IncrementIncomeFunction() {
+    if (GameSaveHelper* save = GameSaveHelper::Instance.get()) {
+        ++save->_SavedData._IncomeIncrementLevel;
+    }
+    if (PlayerController* player = PlayerController::Instance.get()) player->ShowUpgradeParticles();
+    Save();
+}
+
+void IncrementalSystem::IncrementShootCountFunction() {
+    if (GameSaveHelper* save = GameSaveHelper::Instance.get()) {
+        ++save->_SavedData._ShootCountIncrementLevel;
+    }
+    if (PlayerController* player = PlayerController::Instance.get()) player->ShowUpgradeParticles();
+    Save();
+}
+
+void IncrementalSystem::IncrementPostCountFunction() {
+    if (GameSaveHelper* save = GameSaveHelper::Instance.get()) {
+        ++save->_SavedData._PostCountIncrementLevel;
+    }
+    Save();
+    if (PlayerController* player = PlayerController::Instance.get()) {
+        player->ShowUpgradeParticles();
+        player->UpdateStartCount();
+    }
+}
+
+void IncrementalSystem::Describe(host::TypeBuilder<IncrementalSystem>& t) {
+    t.Field("_IncomeBtn", &IncrementalSystem::_IncomeBtn);
+    t.Field("_ShootCountBtn", &IncrementalSystem::_ShootCountBtn);
+    t.Field("_PostCountBtn", &IncrementalSystem::_PostCountBtn);
+    t.Field("_IncomeADBtn", &IncrementalSystem::_IncomeADBtn);
+    t.Field("_ShootCountADBtn", &IncrementalSystem::_ShootCountADBtn);
+    t.Field("_PostCountADBtn", &IncrementalSystem::_PostCountADBtn);
+    t.Field("_StartingIncome", &IncrementalSystem::_StartingIncome);
+    t.Field("_StartingShootCount", &IncrementalSystem::_StartingShootCount);
+    t.Field("_StartPostLikeCount", &IncrementalSystem::_StartPostLikeCount);
+    t.Field("_IncomeIncrements", &IncrementalSystem::_IncomeIncrements);
+    t.Field("_ShootCountIncrements", &IncrementalSystem::_ShootCountIncrements);
+    t.Field("_PostCountIncrements", &IncrementalSystem::_PostCountIncrements);
+    t.Field("_IncomeBaseCoinReq", &IncrementalSystem::_IncomeBaseCoinReq);
+    t.Field("_IncomeCoinIncrement", &IncrementalSystem::_IncomeCoinIncrement);
+    t.Field("_ShootCountBaseCoinReq", &IncrementalSystem::_ShootCountBaseCoinReq);
+    t.Field("_ShootCountCoinIncrement", &IncrementalSystem::_ShootCountCoinIncrement);
+    t.Field("_PostCountBaseCoinReq", &IncrementalSystem::_PostCountBaseCoinReq);
+    t.Field("_PostCountCoinIncrement", &IncrementalSystem::_PostCountCoinIncrement);
+    t.Field("_IncomeLevelText", &IncrementalSystem::_IncomeLevelText);
+    t.Field("_ShootCountLevelText", &IncrementalSystem::_ShootCountLevelText);
+    t.Field("_PostCountLevelText", &IncrementalSystem::_PostCountLevelText);
+    t.Field("_IncomeCoinRequiredText", &IncrementalSystem::_IncomeCoinRequiredText);
+    t.Field("_ShootCountCoinRequiredText", &IncrementalSystem::_ShootCountCoinRequiredText);
+    t.Field("_PostCountCoinRequiredText", &IncrementalSystem::_PostCountCoinRequiredText);
+    t.Operation("InitializeValues", &IncrementalSystem::InitializeValues);
+    t.Operation("SetButtonStatus", &IncrementalSystem::SetButtonStatus);
+    t.Operation("IncrementIncome", &IncrementalSystem::IncrementIncome);
+    t.Operation("IncrementShootCount", &IncrementalSystem::IncrementShootCount);
+    t.Operation("IncrementPostCount", &IncrementalSystem::IncrementPostCount);
+    t.Operation("IncrementIncomeFunction", &IncrementalSystem::IncrementIncomeFunction);
+    t.Operation("IncrementShootCountFunction", &IncrementalSystem::IncrementShootCountFunction);
+    t.Operation("IncrementPostCountFunction", &IncrementalSystem::IncrementPostCountFunction);
+}

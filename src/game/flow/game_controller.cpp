@@ -1,0 +1,355 @@
+#include "game/flow/game_controller.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ads/max_sdk_ad_manager.h"
+#include "audio/sound_manager.h"
+#include "game/common/util.h"
+#include "game/economy/data_strings.h"
+#include "game/economy/game_save_helper.h"
+#include "game/economy/incremental_system.h"
+#include "game/flow/color_manager.h"
+#include "game/flow/level_detail_script.h"
+#include "game/flow/level_manager.h"
+#include "game/player/player_controller.h"
+#include "game/track/mover.h"
+#include "host/analytics_service.h"
+#include "host/engine.h"
+#include "host/pools.h"
+#include "host/prefs.h"
+#include "host/text3d.h"
+#include "host/time.h"
+#include "host/trace.h"
+#include "host/tweens.h"
+#include "scene/despawn_to_pool.h"
+#include "ui/app_rating_script.h"
+#include "ui/ui_manager.h"
+#include "util/number_text.h"
+#include "util/random.h"
+
+namespace {
+
+std::string LevelText() {
+    const LevelManager* levels = LevelManager::Instance.get();
+    return std::to_string(levels != nullptr ? levels->_ExternalLevel : 1);
+}
+
+void SendProgression(host::ProgressionStatus status) {
+    host::AnalyticsService::Current().ProgressionEvent(status, LevelText());
+}
+
+bool VibrationOn() {
+    const SoundManager* sound = SoundManager::Instance.get();
+    return sound != nullptr && sound->_Vibration;
+}
+
+host::Text3D* LabelOf(host::SceneObject& object) {
+    if (auto* text = object.GetComponent<host::Text3D>()) return text;
+    return object.GetComponentInChildren<host::Text3D>(true);
+}
+
+util::Color NormalMoneyColor() {
+    const ColorManager* colors = ColorManager::Instance.get();
+    return colors != nullptr ? colors->_NormalMoneyCountColor : util::Color::White();
+}
+
+util::Color ViralMoneyColor() {
+    const ColorManager* colors = ColorManager::Instance.get();
+    if (colors == nullptr || colors->_ViralMoneyCountColor.empty()) {
+        host::Log::Error(
+            "ColorManager: _ViralMoneyCountColor is empty; the label keeps its colour");
+        return NormalMoneyColor();
+    }
+    const auto& list = colors->_ViralMoneyCountColor;
+    return list[static_cast<size_t>(
+        util::Random::Global().Range(0, static_cast<int>(list.size())))];
+}
+
+}  // namespace
+
+void GameController::Awake() {
+    if (Instance.get() == nullptr) Instance = this;
+    host::Time::SetTargetFrameRate(60);
+}
+
+void GameController::OnEnable() {
+    GameSaveHelper::OnSaveFileLoaded.Subscribe(
+        this, [this](const SavedData& data) { OnSaveFileLoaded(data); });
+}
+
+GameController::~GameController() {
+    GameSaveHelper::OnSaveFileLoaded.Unsubscribe(this);
+}
+
+void GameController::OnDisable() {
+    GameSaveHelper::OnSaveFileLoaded.Unsubscribe(this);
+}
+
+void GameController::Start() {
+    host::AnalyticsService::Current().Initialize();
+}
+
+void GameController::Update() {
+    if (_State != GameState::Gameplay) return;
+    const LevelManager* levels = LevelManager::Instance.get();
+    if (levels == nullptr || levels->_ExternalLevel != 1 || tutActive) return;
+    const float now = host::Time::time();
+    if (now - lastTutSeen < _TutorialWait) return;
+    tutActive = true;
+    lastTutSeen = now;
+    const PlayerController* player = PlayerController::Instance.get();
+    UIManager* ui = _UIManager.get();
+    if (player != nullptr && player->Dragging() && ui != nullptr) ui->ShowTapReleaseTutorial();
+}
+
+void GameController::OnApplicationQuit() {
+    if (GameSaveHelper* save = GameSaveHelper::Instance.get()) save->SaveData();
+}
+
+void GameController::SetLevel() {
+    if (const LevelManager* levels = LevelManager::Instance.get()) {
+        _CurrentLevelInfo = levels->_CurrentLevelInfo;
+    }
+    if (UIManager* ui = _UIManager.get()) ui->SetValues();
+    if (PlayerController* player = PlayerController::Instance.get()) player->UpdateStartCount();
+    RatePopupRule();
+}
+
+void GameController::RatePopupRule() {
+    const int state = host::Prefs::GetInt(DataStrings::_RatePopupState, 1);
+    int passed = host::Prefs::GetInt(DataStrings::_LevelPassedSinceLastPopup, 0) + 1;
+    AppRatingScript* rating = AppRatingScript::Instance.get();
+    const LevelManager* levels = LevelManager::Instance.get();
+    if (rating != nullptr && levels != nullptr) {
+        if (state < 2) {
+            if (rating->_FirstShowLevelRequirement == levels->_ExternalLevel) {
+                rating->ShowRatePopup();
+                passed = 0;
+            }
+        } else if (state == 2 && passed >= rating->_SubsequentShowLevelRequirement) {
+            rating->ShowRatePopup();
+            passed = 0;
+        }
+    }
+    host::Prefs::SetInt(DataStrings::_LevelPassedSinceLastPopup, passed);
+}
+
+void GameController::StartGame() {
+    SetState(GameState::Gameplay);
+    if (PlayerController* player = PlayerController::Instance.get()) player->OnStartLevel();
+    SendProgression(host::ProgressionStatus::Start);
+    StartRoutine(GameSaveRoutine());
+    lastTutSeen = host::Time::time();
+}
+
+host::Routine GameController::GameSaveRoutine() {
+    while (true) {
+        if (host::Time::time() - lastSaveTime >= _SaveInterval) {
+            if (GameSaveHelper* save = GameSaveHelper::Instance.get()) save->SaveData();
+            lastSaveTime = host::Time::time();
+        }
+        co_await host::NextFrame();
+    }
+}
+
+void GameController::OnSaveFileLoaded(const SavedData& /*data*/) {
+    if (IncrementalSystem* upgrades = _IncrementalSystem.get()) upgrades->InitializeValues();
+    if (UIManager* ui = _UIManager.get()) ui->UpdateIncrementalButtons();
+}
+
+void GameController::ResetTutTimer() {
+    tutActive = false;
+    lastTutSeen = host::Time::time();
+}
+
+void GameController::ShowMoneyAnim(util::Vec3 pos, bool isViral) {
+    IncrementalSystem* upgrades = _IncrementalSystem.get();
+    float m = upgrades != nullptr ? upgrades->CurrentIncome() : 0;
+    if (isViral) m = m + m * _ExtraMoneyFromViralPost;
+    if (UIManager* ui = _UIManager.get()) ui->AddMoney(m);
+    const PlayerController* player = PlayerController::Instance.get();
+    if (upgrades != nullptr && (player == nullptr || !player->Dragging())) {
+        upgrades->SetButtonStatus();
+    }
+
+    const float now = host::Time::time();
+    if (now - x < 0.1f) return;
+    x = now;
+
+    const host::Node* templNode = _MoneyAddAnim.get();
+    if (templNode == nullptr) return;
+    const std::string pool = player != nullptr ? player->_3DPool : std::string();
+    host::SceneObject* label =
+        host::Engine::Current().Service<host::Pools>().Spawn(pool, templNode->object());
+    if (label == nullptr) return;
+
+    if (host::Text3D* text = LabelOf(*label)) {
+        text->text = "$" + util::FixedText(m, 1);
+        host::Node& node = label->node();
+        const bool hasMark = node.childCount() > 0;
+        util::Color color = NormalMoneyColor();
+        if (isViral) {
+            if (hasMark) node.GetChild(0)->object().SetActive(true);
+            text->fontStyle = host::FontStyle::Bold;
+            text->fontSizeMax = _ViralMoneyAnimCountSize;
+            color = ViralMoneyColor();
+        } else {
+            if (hasMark) node.GetChild(0)->object().SetActive(false);
+            text->fontStyle = host::FontStyle::Normal;
+            text->fontSizeMax = _NormalMoneyAnimCountSize;
+        }
+        color.a = 1;
+        text->color = color;
+    }
+
+    util::Random& rng = util::Random::Global();
+    const float j = rng.Range(-0.75f, 0.75f);
+    label->SetActive(true);
+    host::Node& node = label->node();
+    node.SetPosition({pos.x + j, pos.y, pos.z - 0.5f});
+
+    const float d = rng.Range(0.6f, 1.0f);
+    if (auto* despawn = label->GetComponent<DespawnToPool>()) {
+        if (despawn->_PoolName.empty()) despawn->_PoolName = pool;
+        despawn->Initialize(2 * d);
+    }
+
+    host::Tweens& tweens = host::Tweens::Current();
+    if (host::Text3D* text = LabelOf(*label)) {
+        const auto get = [text] { return text->color; };
+        const auto set = [text](util::Color c) { text->color = c; };
+        host::Sequence fade = tweens.MakeSequence();
+        fade.Append(tweens.ToColor(*text, get, set, text->color, 0.6f * d));
+        fade.Append(tweens.ToAlpha(*text, get, set, 0, d));
+        fade.SetTarget(*text);
+    }
+    const util::Vec3 scale = templNode->localScale();
+    node.SetLocalScale(scale);
+    tweens.PunchScale(node, scale * 0.5f, d, 3, 1);
+    tweens.Move(node, {pos.x + j, pos.y + 3 * d, pos.z - 0.5f}, d);
+}
+
+int GameController::GetCurrentViralReq() const {
+    if (_LikeReqForVirality.empty()) {
+        host::Log::Error("GameController: _LikeReqForVirality is empty; posts need 0 likes");
+        return 0;
+    }
+    const IncrementalSystem* upgrades = _IncrementalSystem.get();
+    const int level = upgrades != nullptr ? upgrades->ShootCountLevel() : 0;
+    const int last = static_cast<int>(_LikeReqForVirality.size()) - 1;
+    return _LikeReqForVirality[static_cast<size_t>(std::clamp(level, 0, last))];
+}
+
+host::Routine GameController::OnLevelComplete(float multiplier) {
+    if (_State == GameState::Completed) co_return;
+    SetState(GameState::Completed);
+    SendProgression(host::ProgressionStatus::Complete);
+    StopMovers();
+    // The routine may run on another component (the runner): this controller can be gone when
+    // a wait ends.
+    const host::Ref<GameController> self = this;
+    co_await host::Seconds(0.5);
+    if (self.get() == nullptr) co_return;
+    if (VibrationOn()) Util::Vibrate(HapticTypes::Success);
+    if (host::SceneObject* particles = _FinisParticles.get()) particles->SetActive(true);
+    co_await host::Seconds(1.0);
+    if (self.get() == nullptr) co_return;
+    if (UIManager* ui = _UIManager.get()) ui->OnLevelCompleted(multiplier);
+}
+
+void GameController::OnLevelFailed() {
+    if (_State == GameState::Failed) return;
+    SetState(GameState::Failed);
+    SendProgression(host::ProgressionStatus::Fail);
+    if (UIManager* ui = _UIManager.get()) ui->OnLevelFailed();
+    if (VibrationOn()) Util::Vibrate(HapticTypes::Failure);
+    StopMovers();
+}
+
+void GameController::GoToNextLevel() {
+    if (GameSaveHelper* save = GameSaveHelper::Instance.get()) {
+        SavedData& data = save->_SavedData;
+        data._ExternalLevel += 1;
+        if (data._LevelsCompleted < data._ExternalLevel)
+            data._LevelsCompleted = data._ExternalLevel;
+        save->SaveData();
+    }
+    if (LevelManager* levels = LevelManager::Instance.get()) levels->GoToNextLevel();
+    Restart();
+}
+
+void GameController::OnLevelRetry() {
+    Restart();
+}
+
+void GameController::OnLevelReset() {
+    Restart();
+}
+
+void GameController::OnGamePaused() {
+    host::Time::SetTimeScale(0.01f);
+}
+
+void GameController::OnGameResumed() {
+    host::Time::SetTimeScale(1);
+}
+
+void GameController::Restart() {
+    host::Time::SetTimeScale(1);
+    host::Engine::Current().ReloadCurrentScene();
+}
+
+void GameController::SetState(GameState state) {
+    const GameState from = _State;
+    _State = state;
+    host::Trace::Emit("state", {{"from", GameStateName(from)}, {"to", GameStateName(state)}});
+}
+
+void GameController::StopMovers() {
+    const LevelDetailScript* level = _CurrentLevelInfo.get();
+    if (level == nullptr) return;
+    for (Mover* mover : level->gameObject().GetComponentsInChildren<Mover>(true))
+        mover->SetEnabled(false);
+}
+
+void GameController::Describe(host::TypeBuilder<GameController>& t) {
+    t.Field("_State", &GameController::_State);
+    t.Field("_SaveInterval", &GameController::_SaveInterval);
+    t.Field("lastSaveTime", &GameController::lastSaveTime);
+    t.Field("_AdManager", &GameController::_AdManager);
+    t.Field("_TutorialWait", &GameController::_TutorialWait);
+    t.Field("lastTutSeen", &GameController::lastTutSeen);
+    t.Field("tutActive", &GameController::tutActive);
+    t.Field("_Stamp", &GameController::_Stamp);
+    t.Field("_StampMoveDist", &GameController::_StampMoveDist);
+    t.Field("_StampMoveTime", &GameController::_StampMoveTime);
+    t.Field("_LikeReqForVirality", &GameController::_LikeReqForVirality);
+    t.Field("_ExtraMoneyFromViralPost", &GameController::_ExtraMoneyFromViralPost);
+    t.Field("_NormalMoneyAnimCountSize", &GameController::_NormalMoneyAnimCountSize);
+    t.Field("_ViralMoneyAnimCountSize", &GameController::_ViralMoneyAnimCountSize);
+    t.Field("_MinMoney", &GameController::_MinMoney);
+    t.Field("_RedNumberMat", &GameController::_RedNumberMat);
+    t.Field("_BlueNumberMat", &GameController::_BlueNumberMat);
+    t.Field("_3DScoreAnim", &GameController::_3DScoreAnim);
+    t.Field("_MoneyAddAnim", &GameController::_MoneyAddAnim);
+    t.Field("_UIManager", &GameController::_UIManager);
+    t.Field("_CurrentLevelInfo", &GameController::_CurrentLevelInfo);
+    t.Field("_IncrementalSystem", &GameController::_IncrementalSystem);
+    t.Field("_FinisParticles", &GameController::_FinisParticles);
+    t.Field("_DollarParticles", &GameController::_DollarParticles);
+    t.Field("_PostGettingHitScale", &GameController::_PostGettingHitScale);
+    t.Field("_PositiveGateColor", &GameController::_PositiveGateColor);
+    t.Field("_NegativeGateColor", &GameController::_NegativeGateColor);
+    t.Field("x", &GameController::x);
+    t.Operation("SetLevel", &GameController::SetLevel);
+    t.Operation("StartGame", &GameController::StartGame);
+    t.Operation("ResetTutTimer", &GameController::ResetTutTimer);
+    t.Operation("OnLevelFailed", &GameController::OnLevelFailed);
+    t.Operation("GoToNextLevel", &GameController::GoToNextLevel);
+    t.Operation("OnLevelRetry", &GameController::OnLevelRetry);
+    t.Operation("OnLevelReset", &GameController::OnLevelReset);
+    t.Operation("OnGamePaused", &GameController::OnGamePaused);
+    t.Operation("OnGameResumed", &GameController::OnGameResumed);
+    t.Operation("Restart", &GameController::Restart);
+}

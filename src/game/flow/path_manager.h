@@ -1,0 +1,46 @@
+// Chooses, from the current external level, which run of levels the level belongs to and places
+// that run's path template in the scene. Runs repeat with the level sequence.
+#pragma once
+
+#include <vector>
+
+#include "host/component.h"
+#include "host/registry.h"
+#include "host/scene_object.h"
+
+class PathManager : public host::Component {
+  public:
+    // One run of consecutive levels sharing a template.
+    struct PathGroup {
+        int _LevelsCount = 0;                // how many consecutive levels use the group
+        host::Ref<host::SceneObject> _Path;  // the template placed for those levels
+    };
+
+    // The groups in level order (scene data).
+    std::vector<PathGroup> _PathGroups;
+    // The group placed on every level; 0 forces nothing (so group 0 cannot be forced).
+    int _ForceGroup = 0;
+    // The sum of every group's _LevelsCount, computed before the first frame.
+    int totalLevels = 0;
+
+    // Computes totalLevels, then places the group at the end of the first frame's updates
+    // (SetUpEnv by name), when the level manager has chosen the level.
+    void Start() override;
+
+    // Copies the chosen group's template at the world origin, unrotated, as a root object. A
+    // group index with no group or no template logs an error and places nothing.
+    void SetUpEnv();
+    // The group of a 0-based level position (external level - 1).
+    int GetGroupIndex(int currentLevel) const;
+
+    static void Describe(host::TypeBuilder<PathManager>& t);
+};
+
+template <>
+struct host::FieldTraits<PathManager::PathGroup> {
+    static const char* Name() { return "PathGroup"; }
+    static bool Read(PathManager::PathGroup& v, const nlohmann::json& j, LoadContext& ctx,
+                     std::string& err);
+    static void Copy(PathManager::PathGroup& dst, const PathManager::PathGroup& src,
+                     const RefRemap& remap);
+};

@@ -1,0 +1,5 @@
+#include "game/track/post_item.h"
+
+void PostItem::Describe(host::TypeBuilder<PostItem>& t) {
+    t.Field("_PostContent", &PostItem::_PostContent);
+}
