@@ -10,6 +10,7 @@
 #include "scene/destroy_by_time.h"
 #include "scene/return_to_pool.h"
 #include "ui/app_rating_script.h"
+#include "ui/name_types.h"
 
 void RegisterGameTypes() {
     host::Registry& r = host::Registry::Global();
@@ -22,4 +23,5 @@ void RegisterGameTypes() {
     RegisterAdsTypes();
     RegisterInputTypes();
     RegisterFlowTypes();
+    RegisterNameTypes();
 }

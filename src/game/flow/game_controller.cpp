@@ -241,6 +241,10 @@ int GameController::GetCurrentViralReq() const {
     return _LikeReqForVirality[static_cast<size_t>(std::clamp(level, 0, last))];
 }
 
+void GameController::CompleteLevel(float multiplier) {
+    StartRoutine(OnLevelComplete(multiplier));
+}
+
 host::Routine GameController::OnLevelComplete(float multiplier) {
     if (_State == GameState::Completed) co_return;
     SetState(GameState::Completed);
@@ -345,6 +349,7 @@ void GameController::Describe(host::TypeBuilder<GameController>& t) {
     t.Operation("SetLevel", &GameController::SetLevel);
     t.Operation("StartGame", &GameController::StartGame);
     t.Operation("ResetTutTimer", &GameController::ResetTutTimer);
+    t.Operation("OnLevelComplete", &GameController::CompleteLevel);
     t.Operation("OnLevelFailed", &GameController::OnLevelFailed);
     t.Operation("GoToNextLevel", &GameController::GoToNextLevel);
     t.Operation("OnLevelRetry", &GameController::OnLevelRetry);

@@ -101,6 +101,9 @@ class GameController : public host::Component {
     // Completed: analytics Complete, movers stop; 0.5 s later the success haptic and the finish
     // celebration; 1 s after that the complete panel. Run as a timed routine by the runner.
     host::Routine OnLevelComplete(float multiplier);
+    // Runs OnLevelComplete as a routine of this controller: the way scene data, scripts and
+    // tools complete a level (registered under the name "OnLevelComplete").
+    void CompleteLevel(float multiplier);
     // Failed: analytics Fail, the fail panel, the failure haptic, movers stop.
     void OnLevelFailed();
     // Advances and saves the record (highest level reached included), then reloads.

@@ -1,0 +1,63 @@
+// The whole spine end to end: the real game scene and the real script, played headless, leave a
+// save file that the build's key decrypts to the next level.
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "backend/headless/headless_platform.h"
+#include "backend/headless/headless_runner.h"
+#include "game/economy/encryptor_class.h"
+#include "game/economy/game_save_helper.h"
+#include "game/game_types.h"
+#include "host/host_types.h"
+#include "host/prefs.h"
+#include "host/temp_data_folder.h"
+#include "host/trace.h"
+
+namespace {
+
+const std::filesystem::path kSource = VIRALRUSH_SOURCE_DIR;
+
+TEST(ScriptedLevelTest, CompletingLevelOneAndGoingOnSavesLevelTwo) {
+    host::RegisterHostTypes();
+    RegisterGameTypes();
+    host_test::TempDataFolder data;
+    host::Prefs::Reload();
+    GameSaveHelper::OnSaveFileLoaded.Clear();
+
+    headless::ScriptPlayer script;
+    ASSERT_TRUE(script.Load(kSource / "content/scripts/complete_level.json"));
+    std::vector<nlohmann::ordered_json> levels;
+    {
+        headless::HeadlessPlatform platform;
+        host::Engine engine;
+        headless::RunOptions options;
+        options.seconds = 6;
+        options.scene = "Game";
+        options.content = kSource / "content";
+        headless::HeadlessRunner runner(engine, options);
+        runner.SetScript(&script);
+        host::TraceCapture trace;
+        const headless::RunSummary summary = runner.Run();
+        ASSERT_TRUE(summary.ok) << summary.error;
+        levels = trace.Named("level");
+        EXPECT_EQ(trace.Named("analytics").size(), 2u);  // start and complete of level 1
+    }
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0]["external"], 1);
+    EXPECT_EQ(levels[1]["external"], 2);
+
+    std::ifstream in(data.path() / "PlayerData.save");
+    std::stringstream file;
+    file << in.rdbuf();
+    const host::Result<std::string> plain = EncryptorClass::Decrypt(file.str());
+    ASSERT_TRUE(plain.ok()) << plain.error();
+    const auto record = nlohmann::json::parse(plain.value());
+    EXPECT_EQ(record["_ExternalLevel"], 2);
+    EXPECT_EQ(record["_LevelsCompleted"], 2);
+    GameSaveHelper::OnSaveFileLoaded.Clear();
+    host::Prefs::Reload();
+}
+
+}  // namespace
