@@ -2,6 +2,7 @@
 
 #include "host/log.h"
 #include "host/recording_audio_sink.h"
+#include "host/trace.h"
 
 namespace host {
 
@@ -20,6 +21,8 @@ void AudioOutput::SetSink(std::unique_ptr<AudioSink> sink) {
 }
 
 void AudioOutput::Play(const AudioPlay& play) {
+    Trace::Emit("sound", {{"clip", play.clip ? play.clip->name : std::string()},
+                          {"pitch", play.pitch}});
     onPlay.Invoke(play);
     sink_->Play(play);
 }

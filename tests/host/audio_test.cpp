@@ -8,6 +8,7 @@
 #include "host/log.h"
 #include "host/model_types.h"
 #include "host/recording_audio_sink.h"
+#include "host/trace.h"
 
 namespace {
 
@@ -43,6 +44,19 @@ TEST_F(AudioTest, ASourceStopsAfterTheClipLengthInRealTime) {
     ASSERT_EQ(sink->plays.size(), 1u);
     EXPECT_EQ(sink->plays[0].clip->name, "Blip");
     EXPECT_FALSE(sink->plays[0].oneShot);
+}
+
+TEST_F(AudioTest, EverySoundStartedIsTracedWithItsClipAndPitch) {
+    host::TraceCapture trace;
+    source->clip = Clip("Blip", 0.5f);
+    source->SetPitch(1.5f);
+    source->Play();
+    source->PlayOneShot(Clip("Coin", 0.2f), 0.5f);
+    const auto sounds = trace.Named("sound");
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0]["clip"], "Blip");
+    EXPECT_EQ(sounds[0]["pitch"], 1.5);
+    EXPECT_EQ(sounds[1]["clip"], "Coin");
 }
 
 TEST_F(AudioTest, PitchChangesHowLongAClipSounds) {
