@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "backend/headless/content_checker.h"
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
 #include "game/game_types.h"
@@ -26,8 +27,18 @@ struct Options {
     std::string trace;
     std::string script;
     std::string platform = "desktop";
+    std::string checkContent;
     bool verbose = false;
 };
+
+int RunContentCheck(const std::string& folder) {
+    const headless::ContentReport report = headless::CheckContent(folder);
+    for (const std::string& e : report.errors)
+        std::fprintf(stderr, "%s\n", e.c_str());
+    fmt::print("{}: {} files checked, {} problem(s)\n", folder, report.filesChecked,
+               report.errors.size());
+    return report.ok() ? 0 : 1;
+}
 
 host::PlatformKind PlatformFromName(const std::string& name) {
     if (name == "android") return host::PlatformKind::Android;
@@ -109,6 +120,8 @@ int main(int argc, char** argv) {
     app.add_option("--trace", o.trace, "Write trace events as JSON lines to this file");
     app.add_option("--platform", o.platform, "Platform to behave as")
         ->check(CLI::IsMember({"desktop", "android", "ios"}));
+    app.add_option("--check-content", o.checkContent,
+                   "Check every scene, prefab and script of a content folder, then exit");
     app.add_flag("--verbose", o.verbose, "Print informational log lines too");
     CLI11_PARSE(app, argc, argv);
     if (argc == 1) o = DemoOptions();
@@ -116,6 +129,7 @@ int main(int argc, char** argv) {
     if (o.verbose) host::Log::SetConsoleLevel(host::LogLevel::Info);
     host::RegisterHostTypes();
     RegisterGameTypes();
+    if (!o.checkContent.empty()) return RunContentCheck(o.checkContent);
     // There is no window yet: every run is headless.
     return RunHeadless(o);
 }
