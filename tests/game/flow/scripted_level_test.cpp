@@ -60,4 +60,39 @@ TEST(ScriptedLevelTest, CompletingLevelOneAndGoingOnSavesLevelTwo) {
     host::Prefs::Reload();
 }
 
+// Two runs of the same scene, script and seed give the same trace, line for line: what a test or a
+// replay observes depends on nothing but its inputs.
+TEST(ScriptedLevelTest, ARunIsDeterministicForItsSeed) {
+    host::RegisterHostTypes();
+    RegisterGameTypes();
+    auto run = [] {
+        host_test::TempDataFolder data;
+        host::Prefs::Reload();
+        GameSaveHelper::OnSaveFileLoaded.Clear();
+        headless::ScriptPlayer script;
+        EXPECT_TRUE(script.Load(kSource / "content/scripts/complete_level.json"));
+        headless::HeadlessPlatform platform;
+        host::Engine engine;
+        headless::RunOptions options;
+        options.seconds = 6;
+        options.scene = "Game";
+        options.content = kSource / "content";
+        options.seed = 1234;
+        headless::HeadlessRunner runner(engine, options);
+        runner.SetScript(&script);
+        host::TraceCapture trace;
+        EXPECT_TRUE(runner.Run().ok);
+        std::vector<std::string> lines;
+        for (const auto& e : trace.events())
+            lines.push_back(e.dump());
+        GameSaveHelper::OnSaveFileLoaded.Clear();
+        return lines;
+    };
+    const std::vector<std::string> first = run();
+    const std::vector<std::string> second = run();
+    EXPECT_GT(first.size(), 20u);
+    EXPECT_EQ(first, second);
+    host::Prefs::Reload();
+}
+
 }  // namespace
