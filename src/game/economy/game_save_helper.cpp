@@ -38,7 +38,7 @@ void GameSaveHelper::Awake() {
     }
 
     _FilePath = host::Files::DataFolder() + _SaveFileName;
-    host::Log::Info("File Path : " + _FilePath);
+    host::Log::Debug("File Path : " + _FilePath);
     RetrieveData();
 
     host::Time::SetTargetFrameRate(kTargetFrameRate);
