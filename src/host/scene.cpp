@@ -264,31 +264,29 @@ void Scene::CopyInto(const SceneObject& src, SceneObject& dst, RefRemap& remap,
     }
 }
 
-SceneObject* Scene::Instantiate(const SceneObject& original, Node* parent) {
+SceneObject* Scene::CopySuspended(const SceneObject& original, Node* parent) {
     RefRemap remap;
     std::vector<std::pair<const Component*, Component*>> pairs;
     SceneObject* root = CreateSuspended(original.name_, parent);
     CopyInto(original, *root, remap, pairs);
+    // Fields last: a reference may point at any object of the copy.
     for (const auto& [from, to] : pairs) {
-        for (const FieldInfo& f : from->type_->fields)
-            f.copy(*to, *from, remap);
+        for (const FieldInfo& f : from->type_->fields) f.copy(*to, *from, remap);
     }
+    return root;
+}
+
+SceneObject* Scene::Instantiate(const SceneObject& original, Node* parent) {
+    SceneObject* root = CopySuspended(original, parent);
     Resume(*root);
     return root;
 }
 
 SceneObject* Scene::Instantiate(const SceneObject& original, util::Vec3 position,
                                 util::Quat rotation, Node* parent) {
-    RefRemap remap;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    SceneObject* root = CreateSuspended(original.name_, parent);
-    CopyInto(original, *root, remap, pairs);
+    SceneObject* root = CopySuspended(original, parent);
     root->node_.SetPosition(position);
     root->node_.SetRotation(rotation);
-    for (const auto& [from, to] : pairs) {
-        for (const FieldInfo& f : from->type_->fields)
-            f.copy(*to, *from, remap);
-    }
     Resume(*root);
     return root;
 }

@@ -120,6 +120,8 @@ class Scene {
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& c);
     std::unique_ptr<SceneObject> Release(SceneObject& object);
+    // A deep copy, built suspended (inactive, no callbacks) so the caller can place it first.
+    SceneObject* CopySuspended(const SceneObject& original, Node* parent);
     void CopyInto(const SceneObject& src, SceneObject& dst, RefRemap& remap,
                   std::vector<std::pair<const Component*, Component*>>& pairs);
     friend class SceneObject;
