@@ -1,41 +1,32 @@
 #include "game/flow/env_manager.h"
 
-#include <string>
-
 #include "game/flow/level_groups.h"
-#include "game/flow/level_manager.h"
-#include "host/engine.h"
-#include "host/log.h"
+#include "host/scene.h"
+
+namespace {
+
+std::vector<LevelGroupView> Views(const std::vector<EnvManager::EnvGroup>& groups) {
+    std::vector<LevelGroupView> views;
+    views.reserve(groups.size());
+    for (const EnvManager::EnvGroup& g : groups)
+        views.push_back({g._LevelsCount, g._Env.get()});
+    return views;
+}
+
+}  // namespace
 
 void EnvManager::Start() {
-    totalLevels = 0;
-    for (const EnvGroup& group : _EnvGroups)
-        totalLevels += group._LevelsCount;
+    totalLevels = TotalLevels(Views(_EnvGroups));
     Invoke("SetUpEnv", 0);
 }
 
 void EnvManager::SetUpEnv() {
-    const LevelManager* levels = LevelManager::Instance.get();
-    const int external = levels != nullptr ? levels->_ExternalLevel : 1;
-    const int i = _ForceGroup != 0 ? _ForceGroup : GetGroupIndex(external - 1);
-    if (i < 0 || i >= static_cast<int>(_EnvGroups.size())) {
-        host::Log::Error("EnvManager: there is no group " + std::to_string(i) + " to place");
-        return;
-    }
-    const host::SceneObject* templ = _EnvGroups[static_cast<size_t>(i)]._Env.get();
-    if (templ == nullptr) {
-        host::Log::Error("EnvManager: group " + std::to_string(i) + " has no template");
-        return;
-    }
-    gameObject().scene().Instantiate(*templ, util::Vec3{}, util::Quat{}, nullptr);
+    PlaceLevelGroup(gameObject().scene(), "EnvManager", _ForceGroup, totalLevels,
+                    Views(_EnvGroups));
 }
 
 int EnvManager::GetGroupIndex(int currentLevel) const {
-    std::vector<int> counts;
-    counts.reserve(_EnvGroups.size());
-    for (const EnvGroup& group : _EnvGroups)
-        counts.push_back(group._LevelsCount);
-    return LevelGroupIndex(counts, totalLevels, currentLevel);
+    return GroupOfLevel(Views(_EnvGroups), totalLevels, currentLevel);
 }
 
 void EnvManager::Describe(host::TypeBuilder<EnvManager>& t) {
@@ -47,28 +38,7 @@ void EnvManager::Describe(host::TypeBuilder<EnvManager>& t) {
 
 bool host::FieldTraits<EnvManager::EnvGroup>::Read(EnvManager::EnvGroup& v, const nlohmann::json& j,
                                                    LoadContext& ctx, std::string& err) {
-    if (!j.is_object()) {
-        err = "expected a group object {\"_LevelsCount\": n, \"_Env\": reference}";
-        return false;
-    }
-    EnvManager::EnvGroup out;
-    for (const auto& [key, value] : j.items()) {
-        if (key != "_LevelsCount" && key != "_Env") {
-            err = "unknown group field '" + key + "'";
-            return false;
-        }
-    }
-    if (j.contains("_LevelsCount") &&
-        !FieldTraits<int>::Read(out._LevelsCount, j["_LevelsCount"], ctx, err)) {
-        err = "_LevelsCount: " + err;
-        return false;
-    }
-    if (j.contains("_Env") && !FieldTraits<Ref<SceneObject>>::Read(out._Env, j["_Env"], ctx, err)) {
-        err = "_Env: " + err;
-        return false;
-    }
-    v = out;
-    return true;
+    return ReadLevelGroup(j, "_Env", v._LevelsCount, v._Env, ctx, err);
 }
 
 void host::FieldTraits<EnvManager::EnvGroup>::Copy(EnvManager::EnvGroup& dst,
