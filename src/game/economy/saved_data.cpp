@@ -227,7 +227,9 @@ class RecordReader {
     // A value of another type than the field's: check its syntax first, so that broken JSON
     // is reported as such.
     bool WrongType(std::string_view key, const char* what) {
-        return SkipValue(1) && Shape(key, what);
+        // The key may point into key_, which skipping a nested object overwrites: keep a copy.
+        const std::string field(key);
+        return SkipValue(1) && Shape(field, what);
     }
 
     bool ReadInt(std::string_view path, int& field) {

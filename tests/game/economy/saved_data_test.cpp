@@ -136,6 +136,11 @@ TEST(SavedDataTest, MalformedRecordsAreRefusedNamingTheField) {
          "_CompleteLevels[0]._IsLevelCompleted: expected true or false"},
         {R"({"_CompleteLevels":[{"_ContentID":5}]})",
          "_CompleteLevels[0]._ContentID: expected a string"},
+        // A nested object's long key must not clobber the name of the field being reported.
+        {R"({"_CompleteLevels":[{"_ContentID":{"a key too long for the small string buffer":1}}]})",
+         "_CompleteLevels[0]._ContentID: expected a string"},
+        {R"({"_Money":{"another key too long for the small string buffer":[1]}})",
+         "_Money: expected a number"},
     };
     for (const auto& c : cases) {
         const auto read = SavedData::FromJsonText(c.json);

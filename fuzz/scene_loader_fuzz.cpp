@@ -1,0 +1,31 @@
+// Feeds arbitrary bytes to the scene loader as a scene file. Bad content must come back as load
+// errors, never as a crash, a leak or a change to the running scene.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "game/game_types.h"
+#include "host/engine.h"
+#include "host/host_types.h"
+#include "host/log.h"
+#include "host/scene_loader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool registered = [] {
+        host::Log::SetConsoleEnabled(false);
+        host::RegisterHostTypes();
+        RegisterGameTypes();
+        return true;
+    }();
+    (void)registered;
+    const nlohmann::json doc =
+        nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) return 0;
+    host::Engine engine;
+    host::Scene staging(engine, false);
+    host::SceneLoader loader(engine, staging, "fuzz.json");
+    loader.LoadScene(doc);
+    if (engine.scene().objectCount() != 0) std::abort();
+    return 0;
+}
