@@ -62,26 +62,31 @@ class Noise {
 class Envelope {
   public:
     Envelope(float attack, float decay, size_t length)
-        : attackSamples_(std::max(1.0f, attack * kRate)),
+        : attackLength_(std::max<size_t>(1, static_cast<size_t>(attack * kRate))),
           factor_(decay > 0 ? std::exp(-1.0f / (decay * kRate)) : 1.0f),
           length_(length),
-          releaseSamples_(std::min(static_cast<float>(length), kRelease * kRate)) {}
+          releaseLength_(std::min(length, static_cast<size_t>(kRelease * kRate))) {}
 
     float Next() {
-        const float n = static_cast<float>(index_);
-        float v = level_ * std::min(1.0f, (n + 1) / attackSamples_);
-        const float left = static_cast<float>(length_ - index_);
-        if (left < releaseSamples_) v *= left / releaseSamples_;
-        if (n >= attackSamples_) level_ *= factor_;
+        float v = level_;
+        if (index_ < attackLength_) {
+            v *= static_cast<float>(index_ + 1) / static_cast<float>(attackLength_);
+        } else {
+            level_ *= factor_;
+        }
+        const size_t left = length_ - index_;
+        if (left < releaseLength_) {
+            v *= static_cast<float>(left) / static_cast<float>(releaseLength_);
+        }
         ++index_;
         return v;
     }
 
   private:
-    float attackSamples_;
+    size_t attackLength_;
     float factor_;
     size_t length_;
-    float releaseSamples_;
+    size_t releaseLength_;
     float level_ = 1;
     size_t index_ = 0;
 };
@@ -119,15 +124,23 @@ struct Tone {
 void AddTone(Samples& out, float start, float duration, const Tone& tone) {
     const Span span = SpanOf(out, start, duration);
     Envelope env(tone.attack, tone.decay, span.end - span.begin);
-    const double step = tone.frequency / kRate;
-    double phase = 0;
+    // A fixed frequency turns a unit phasor by the same angle each sample: a few multiplications
+    // where a sine per sample would cost far more. The harmonics follow from the same sine and
+    // cosine: sin 2x = 2 sin x cos x, sin 3x = 3 sin x - 4 sin^3 x.
+    const double angle = kTwoPi * tone.frequency / kRate;
+    const double turnCos = std::cos(angle);
+    const double turnSin = std::sin(angle);
+    double c = 1;
+    double s = 0;
     for (size_t i = span.begin; i < span.end; ++i) {
-        float v = Sine(phase);
-        if (tone.second != 0) v += tone.second * Sine(std::fmod(phase * 2, 1.0));
-        if (tone.third != 0) v += tone.third * Sine(std::fmod(phase * 3, 1.0));
+        const auto sinX = static_cast<float>(s);
+        const auto cosX = static_cast<float>(c);
+        const float v =
+            sinX + tone.second * 2 * sinX * cosX + tone.third * (3 * sinX - 4 * sinX * sinX * sinX);
         out[i] += tone.amplitude * env.Next() * v;
-        phase += step;
-        if (phase >= 1) phase -= 1;
+        const double nextC = c * turnCos - s * turnSin;
+        s = c * turnSin + s * turnCos;
+        c = nextC;
     }
 }
 
