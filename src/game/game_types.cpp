@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "ads/ads_types.h"
+#include "audio/audio_types.h"
 #include "game/economy/save_types.h"
 #include "game/flow/flow_types.h"
 #include "game/player/input_types.h"
@@ -23,5 +24,6 @@ void RegisterGameTypes() {
     RegisterAdsTypes();
     RegisterInputTypes();
     RegisterFlowTypes();
+    RegisterAudioTypes();
     RegisterNameTypes();
 }

@@ -1,6 +1,5 @@
 #include "game/flow/flow_types.h"
 
-#include "audio/sound_manager.h"
 #include "game/economy/incremental_system.h"
 #include "game/flow/color_manager.h"
 #include "game/flow/env_manager.h"
@@ -26,6 +25,5 @@ void RegisterFlowTypes() {
     r.Register<IncrementalSystem>("IncrementalSystem", &IncrementalSystem::Describe);
     r.Register<UIManager>("UIManager", &UIManager::Describe);
     r.Register<PlayerController>("PlayerController", &PlayerController::Describe);
-    r.Register<SoundManager>("SoundManager", &SoundManager::Describe);
     r.Register<PostItem>("PostItem", &PostItem::Describe);
 }

@@ -1,5 +1,5 @@
 // Registers the game flow's component types (controller, levels, environment and path
-// selectors, upgrades, HUD, and the parts of the player, sound manager and posts they use).
+// selectors, upgrades, HUD, and the parts of the player and posts they use).
 #pragma once
 
 void RegisterFlowTypes();
