@@ -4,6 +4,7 @@
 #include "game/economy/save_types.h"
 #include "game/flow/flow_types.h"
 #include "game/player/input_types.h"
+#include "game/player/player_types.h"
 #include "game/track/mover.h"
 #include "host/registry.h"
 #include "scene/despawn_to_pool.h"
@@ -23,5 +24,6 @@ void RegisterGameTypes() {
     RegisterAdsTypes();
     RegisterInputTypes();
     RegisterFlowTypes();
+    RegisterPlayerTypes();
     RegisterNameTypes();
 }

@@ -1,16 +1,61 @@
 #include "game/player/player_controller.h"
 
+#include <algorithm>
+
+#include "game/common/util.h"
 #include "game/economy/incremental_system.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/level_manager.h"
+#include "game/player/touch_manager.h"
+#include "host/scene_object.h"
+#include "host/time.h"
 #include "host/trace.h"
+#include "host/tweens.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+UIManager* Ui() {
+    const GameController* controller = GameController::Instance.get();
+    return controller != nullptr ? controller->_UIManager.get() : nullptr;
+}
+
+}  // namespace
 
 void PlayerController::Awake() {
     if (Instance.get() == nullptr) Instance = this;
     _Dragging = false;
+    score = 0;
+}
+
+void PlayerController::OnEnable() {
+    TouchManager::OnTouchDown.Subscribe(this, [this](util::Vec3 p) { OnTouchDown(p); });
+    TouchManager::OnTouchUp.Subscribe(this, [this](util::Vec3 p) { OnTouchUp(p); });
+    TouchManager::OnTouchDrag.Subscribe(this, [this](util::Vec3 p) { OnTouchDrag(p); });
+}
+
+void PlayerController::OnDisable() {
+    TouchManager::OnTouchDown.Unsubscribe(this);
+    TouchManager::OnTouchUp.Unsubscribe(this);
+    TouchManager::OnTouchDrag.Unsubscribe(this);
 }
 
 void PlayerController::Start() {
     UpdateStartCount();
+}
+
+bool PlayerController::InGameplay() const {
+    const GameController* controller = GameController::Instance.get();
+    return controller != nullptr && controller->_State == GameState::Gameplay;
+}
+
+void PlayerController::Update() {
+    if (!InGameplay() || !(move || finishLineReached)) return;
+    host::Node& node = transform();
+    util::Vec3 p = node.position();
+    p.z += _ForwardMaxSpeed * host::Time::deltaTime() * node.forward().z;
+    if (moveX != 0) p.x = moveX;
+    node.SetPosition(p);
 }
 
 void PlayerController::UpdateStartCount() {
@@ -18,12 +63,11 @@ void PlayerController::UpdateStartCount() {
     const IncrementalSystem* upgrades =
         controller != nullptr ? controller->_IncrementalSystem.get() : nullptr;
     const int startCount = upgrades != nullptr ? upgrades->CurrentPostCount() : 0;
-    if (controller != nullptr && controller->_State == GameState::Gameplay) {
+    if (InGameplay()) {
         _CurrentCount += startCount;
     } else {
         _CurrentCount = startCount;
     }
-    // The digit models follow the count (SetNumberModels) once the player's digits are built.
     host::Trace::Emit("count", {{"value", _CurrentCount}});
 }
 
@@ -33,21 +77,66 @@ void PlayerController::SetLevel() {
 
 void PlayerController::OnStartLevel() {
     move = true;
-    // The fire rate, the turn of the model to its play rotation and the Shoot routine start
-    // here once shooting is built.
+    if (host::Node* model = _AnimRotateParent.get()) {
+        host::Tweens::Current().Rotate(*model, _PlayRotation, 0.25f);
+    }
+}
+
+void PlayerController::OnTouchDown(util::Vec3 pos) {
+    if (!move || Util::IsPointerOverUIObject() || _Dragging) return;
+    if (!InGameplay()) return;
+    touchStartPos = pos;
+    _Dragging = true;
+    startTransformX = transform().position().x;
+    if (UIManager* ui = Ui()) ui->HideIncrementSystem();
+}
+
+void PlayerController::OnTouchDrag(util::Vec3 pos) {
+    if (!_Dragging) return;
+    const float target = startTransformX + (pos.x - touchStartPos.x) * _DistTravelledPerScreenWidth;
+    moveX = std::clamp(target, _XRange.min, _XRange.max);
+}
+
+void PlayerController::OnTouchUp(util::Vec3 /*pos*/) {
+    if (!InGameplay()) return;
+    moveX = 0;
+    _Dragging = false;
+    const LevelManager* levels = LevelManager::Instance.get();
+    if (levels == nullptr || levels->_ExternalLevel != 1) return;
+    if (GameController* controller = GameController::Instance.get()) controller->ResetTutTimer();
+    if (UIManager* ui = Ui()) ui->CompleteTapReleaseTutorial();
+}
+
+void PlayerController::OnCloseTutorialClicked() {
+    OnTouchDown(util::Vec3{0, 0, 0});
+}
+
+void PlayerController::BackDown() {
+    const float z = transform().position().z - _BackingDistance;
+    host::Tweens::Current().MoveAxis(transform(), host::Tweens::Axis::Z, z, _BackingTime);
 }
 
 void PlayerController::ShowUpgradeParticles() {
-    // The digit flip and the upgrade particles at the runner come with the player's effects.
     host::Trace::Emit("upgrade_effect", {{"count", _CurrentCount}});
 }
 
 void PlayerController::Describe(host::TypeBuilder<PlayerController>& t) {
+    t.Field("_ForwardMaxSpeed", &PlayerController::_ForwardMaxSpeed);
+    t.Field("_DistTravelledPerScreenWidth", &PlayerController::_DistTravelledPerScreenWidth);
+    t.Field("_XRange", &PlayerController::_XRange);
+    t.Field("_MinPointForBacking", &PlayerController::_MinPointForBacking);
+    t.Field("_BackingDistance", &PlayerController::_BackingDistance);
+    t.Field("_BackingTime", &PlayerController::_BackingTime);
+    t.Field("_PlayRotation", &PlayerController::_PlayRotation);
+    t.Field("_AnimRotateParent", &PlayerController::_AnimRotateParent);
+    t.Field("cam", &PlayerController::cam);
     t.Field("_CurrentCount", &PlayerController::_CurrentCount);
     t.Field("_ThrowValue", &PlayerController::_ThrowValue);
     t.Field("_3DPool", &PlayerController::_3DPool);
     t.Operation("UpdateStartCount", &PlayerController::UpdateStartCount);
     t.Operation("SetLevel", &PlayerController::SetLevel);
     t.Operation("OnStartLevel", &PlayerController::OnStartLevel);
+    t.Operation("OnCloseTutorialClicked", &PlayerController::OnCloseTutorialClicked);
+    t.Operation("BackDown", &PlayerController::BackDown);
     t.Operation("ShowUpgradeParticles", &PlayerController::ShowUpgradeParticles);
 }

@@ -1,24 +1,54 @@
-// The player: the like count that runs down the track. So far the parts the game flow needs:
-// the registered Instance, the count and its start value, the thrown value, the effects pool,
-// the drag flag and the start of the run. Steering, the digit models, shooting and the contacts
-// come with the player's own work.
+// The player: the like count that runs down the track by itself, steered sideways by a finger
+// drag, shown as a row of 3D digits beside a like button, throwing likes ahead of itself and
+// reacting to everything it runs into up to the end of the level.
 #pragma once
 
 #include <string>
 
+#include "host/camera.h"
 #include "host/component.h"
+#include "host/node.h"
 #include "host/registry.h"
+#include "host/value_range_traits.h"
+#include "util/math.h"
+#include "util/value_range.h"
 
+// One per scene, reached through Instance.
+//
+// Life: waiting (scene loaded, `move` false: no running, touches ignored) -> running
+// (OnStartLevel: runs, steers, shoots) -> past the finish line (`finishLineReached`: keeps
+// running while the state stays Gameplay) -> stopped (`move` cleared by completion or game over,
+// or the game state left Gameplay). A level is never restarted in place: the scene reloads.
+//
+// Positions are world positions: x sideways, y up, z along the track in the running direction.
 class PlayerController : public host::Component {
   public:
     // The registered player; a later one takes over only once the registered one is destroyed.
     inline static host::Ref<PlayerController> Instance;
 
+    // --- run and steering ---
+    float _ForwardMaxSpeed = 5;               // forward speed, world units per second
+    float _DistTravelledPerScreenWidth = 0;   // sideways world units per pixel of finger travel
+    util::MinMaxFloat _XRange;                // allowed world x of the player
+    int _MinPointForBacking = 10;             // likes paid to be pushed back instead of losing
+    float _BackingDistance = 10;              // how far a push back moves the player back (z)
+    float _BackingTime = 0.5f;                // seconds a push back takes
+    util::Vec3 _PlayRotation;                 // world Euler angles of the model during play
+    host::Ref<host::Node> _AnimRotateParent;  // the node carrying the visible model
+    host::Ref<host::Camera> cam;              // the camera showing the track
+
     int _CurrentCount = 0;  // the like count
     int _ThrowValue = 1;    // likes each projectile carries (set by the upgrades)
     std::string _3DPool;    // the pool of digits, throw items and 3D effects
     bool _Dragging = false;
-    bool move = false;  // the player runs and shoots
+    bool move = false;               // the player runs and shoots
+    bool finishLineReached = false;  // the finish line has been passed
+    util::Vec3 touchStartPos;        // screen position where the current drag began
+    float startTransformX = 0;       // the player's world x when the current drag began
+    // The world x the player takes each frame; 0 stands for "no target" (the player keeps its x),
+    // so a drag that works out to exactly x = 0 leaves the player where it is for that frame.
+    float moveX = 0;
+    int score = 0;  // coins counted
     float moneyCollected = 0;
 
     // A finger drag is steering the player.
@@ -27,19 +57,46 @@ class PlayerController : public host::Component {
     float MoneyCollected() const { return moneyCollected; }
     void SetMoneyCollected(float money) { moneyCollected = money; }
 
+    // Takes Instance (if empty) and clears the drag and the score.
     void Awake() override;
+    // Listens to / leaves the TouchManager's down, drag and up events.
+    void OnEnable() override;
+    void OnDisable() override;
     // UpdateStartCount().
     void Start() override;
+    // The forward run and the sideways placement, while Gameplay and (`move` or
+    // `finishLineReached`): z advances by _ForwardMaxSpeed x frame time x the z of the forward
+    // direction; x jumps to moveX when it is not 0. No smoothing: the camera smooths the view.
+    void Update() override;
 
-    // The count from the post-count upgrade: added to the count during Gameplay, else set.
-    // Traced as `count` {value}.
+    // The count from the post-count upgrade: the whole current post count is added to the count
+    // during Gameplay, else the count is set to it. Traced as `count` {value}.
     void UpdateStartCount();
     // Same as UpdateStartCount (bound in scene data).
     void SetLevel();
-    // Starts the run (`move`).
+    // Starts the run: `move`, the model turned to _PlayRotation in 0.25 s.
     void OnStartLevel();
+
+    // Steering. A touch down is ignored unless `move`, off a UI control, with no drag in
+    // progress and in Gameplay; it starts a drag from the player's current x and hides the
+    // upgrade panel. A drag sets moveX = start x + finger offset in pixels x
+    // _DistTravelledPerScreenWidth, clamped to _XRange. A release (in Gameplay only; in another
+    // state the drag stays marked) clears moveX and the drag; on level 1 it also restarts the
+    // tutorial wait and completes the release hint.
+    void OnTouchDown(util::Vec3 pos);
+    void OnTouchDrag(util::Vec3 pos);
+    void OnTouchUp(util::Vec3 pos);
+    // The tutorial's close button: a touch down at the screen origin.
+    void OnCloseTutorialClicked();
+    // Pushes the player _BackingDistance back along z in _BackingTime (the run goes on
+    // meanwhile; the tween sets z absolutely while it runs). Traced as `push_back`.
+    void BackDown();
+
     // The upgrade effect at the runner.
     void ShowUpgradeParticles();
 
     static void Describe(host::TypeBuilder<PlayerController>& t);
+
+  private:
+    bool InGameplay() const;
 };
