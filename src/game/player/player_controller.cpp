@@ -41,6 +41,11 @@ void PlayerController::OnDisable() {
 }
 
 void PlayerController::Start() {
+    const host::Node* button = _LikeBtn.get();
+    const host::SkinnedMeshRenderer* mesh = _LikeBtnMesh.get();
+    if (button != nullptr && mesh != nullptr && mesh->mesh != nullptr) {
+        likeBtnSize = util::Vec3::Scale(button->localScale(), mesh->mesh->bounds.size);
+    }
     UpdateStartCount();
 }
 
@@ -68,7 +73,7 @@ void PlayerController::UpdateStartCount() {
     } else {
         _CurrentCount = startCount;
     }
-    host::Trace::Emit("count", {{"value", _CurrentCount}});
+    SetNumberModels();
 }
 
 void PlayerController::SetLevel() {
@@ -138,5 +143,19 @@ void PlayerController::Describe(host::TypeBuilder<PlayerController>& t) {
     t.Operation("OnStartLevel", &PlayerController::OnStartLevel);
     t.Operation("OnCloseTutorialClicked", &PlayerController::OnCloseTutorialClicked);
     t.Operation("BackDown", &PlayerController::BackDown);
+    t.Field("digitCount", &PlayerController::digitCount);
+    t.Field("_NumberTemplates", &PlayerController::_NumberTemplates);
+    t.Field("_DigitParent", &PlayerController::_DigitParent);
+    t.Field("_LikeBtn", &PlayerController::_LikeBtn);
+    t.Field("_LikeBtnMesh", &PlayerController::_LikeBtnMesh);
+    t.Field("_LikeModel", &PlayerController::_LikeModel);
+    t.Field("_DistanceBWDigits", &PlayerController::_DistanceBWDigits);
+    t.Field("_DigitRotateAngle", &PlayerController::_DigitRotateAngle);
+    t.Field("_DigitLerpTime", &PlayerController::_DigitLerpTime);
+    t.Field("_ScriptRotateParent", &PlayerController::_ScriptRotateParent);
+    t.Field("_RotateTime", &PlayerController::_RotateTime);
     t.Operation("ShowUpgradeParticles", &PlayerController::ShowUpgradeParticles);
+    t.Operation("SetNumberModels", &PlayerController::SetNumberModels);
+    t.Operation("AdjustDigitLikePositions", &PlayerController::AdjustDigitLikePositions);
+    t.Operation("FlipDigits180", &PlayerController::FlipDigits180);
 }

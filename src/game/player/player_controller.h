@@ -4,11 +4,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "game/player/number.h"
 #include "host/camera.h"
 #include "host/component.h"
 #include "host/node.h"
 #include "host/registry.h"
+#include "host/scene_object.h"
+#include "host/skinned_mesh_renderer.h"
 #include "host/value_range_traits.h"
 #include "util/math.h"
 #include "util/value_range.h"
@@ -49,6 +53,25 @@ class PlayerController : public host::Component {
     // so a drag that works out to exactly x = 0 leaves the player where it is for that frame.
     float moveX = 0;
     int score = 0;  // coins counted
+
+    // --- digit models ---
+    // The count is shown as one pooled digit object per decimal digit, each the only child of a
+    // holder node named "SingleDigitParent" under _DigitParent that wobbles without end; the row
+    // grows to the left of the like button.
+    int digitCount = 0;                               // digits of the count as last shown
+    std::vector<host::Ref<Number>> _NumberTemplates;  // ten templates; index d shows digit d
+    std::vector<host::Ref<Number>> _NumbersInUse;     // digit objects shown, most significant first
+    std::vector<int> _DigitsInUse;                    // digit values shown, same order
+    host::Ref<host::Node> _DigitParent;               // parent of the digit holders
+    host::Ref<host::Node> _LikeBtn;                   // the like button, right of the digits
+    host::Ref<host::SkinnedMeshRenderer> _LikeBtnMesh;  // keeps its own material
+    util::Vec3 likeBtnSize;                     // local scale of _LikeBtn x its mesh's bounds size
+    host::Ref<host::SceneObject> _LikeModel;    // restarted after each change
+    float _DistanceBWDigits = 0;                // gap between digits, _DigitParent's local units
+    util::Vec3 _DigitRotateAngle;               // wobble amplitude (Euler degrees)
+    float _DigitLerpTime = 0.4f;                // seconds of one half swing
+    host::Ref<host::Node> _ScriptRotateParent;  // the node the spin turns
+    float _RotateTime = 0.3f;                   // seconds of the whole spin
     float moneyCollected = 0;
 
     // A finger drag is steering the player.
@@ -95,8 +118,26 @@ class PlayerController : public host::Component {
     // The upgrade effect at the runner.
     void ShowUpgradeParticles();
 
+    // Brings the digit row up to date with the count, changing the fewest objects: a negative
+    // count is first stored as 0; changed digits get fresh copies in their holders, equal ones
+    // keep their objects, new positions get new holders, surplus objects go back to the pool
+    // (their holders stay). Then every digit object and _LikeModel restart, every active skinned
+    // mesh of the player except the like button's takes the blue number material, and the row is
+    // laid out. Traced as `count` {value}.
+    void SetNumberModels();
+    // The digits of the count, most significant first.
+    std::vector<int> GetNewDigits() const;
+    // Lays out the holders and puts the like button L/6 + the gap right of the last digit.
+    void AdjustDigitLikePositions();
+    // One full turn of _ScriptRotateParent about its up axis in _RotateTime, from zero rotation
+    // (a spin during a spin snaps back first). Logs "Flipped".
+    void FlipDigits180();
+
     static void Describe(host::TypeBuilder<PlayerController>& t);
 
   private:
     bool InGameplay() const;
+    // The two linear half turns of the spin, from wherever the node stands.
+    void PlaySpin();
+    void ColourDigits();
 };

@@ -1,7 +1,17 @@
 #include "game/player/player_types.h"
 
+#include "game/player/material_with_string.h"
+#include "game/player/number.h"
+#include "game/player/testing_script.h"
+#include "game/track/limb_animation.h"
+#include "game/track/mesh_size_measure.h"
 #include "host/registry.h"
 
 void RegisterPlayerTypes() {
-    [[maybe_unused]] host::Registry& r = host::Registry::Global();
+    host::Registry& r = host::Registry::Global();
+    r.Register<Number>("Number", &Number::Describe);
+    r.Register<TestingScript>("TestingScript", &TestingScript::Describe);
+    r.Register<MaterialWithString>("MaterialWithString", &MaterialWithString::Describe);
+    r.Register<MeshSizeMeasure>("MeshSizeMeasure", &MeshSizeMeasure::Describe);
+    r.Register<LimbAnimation>("LimbAnimation", &LimbAnimation::Describe);
 }
