@@ -20,8 +20,9 @@ int PowerOfTen(int exponent) {
 }
 
 const Number* TemplateFor(const DigitRowSetup& setup, int digit) {
-    if (setup.templates == nullptr || digit < 0 ||
-        digit >= static_cast<int>(setup.templates->size())) {
+    // A row without any templates is a scene that shows no digits: nothing to warn about.
+    if (setup.templates == nullptr || setup.templates->empty()) return nullptr;
+    if (digit < 0 || digit >= static_cast<int>(setup.templates->size())) {
         host::Log::Warning("Digit row: no template for digit " + std::to_string(digit));
         return nullptr;
     }

@@ -36,7 +36,8 @@ class DigitModels {
     // a fresh copy in the old one's holder (same local position, the template's rotation) and the
     // old object goes back to the pool; an equal digit keeps its object; a new position gets a new
     // holder named kDigitHolderName with a wobble; surplus objects go back to the pool and their
-    // holders stay, empty. A missing template, pool or parent skips that digit with a warning.
+    // holders stay, empty. A missing template or parent skips that digit with a warning; with no
+    // templates at all the row shows nothing.
     static void UpdateModels(const DigitRowSetup& setup, const std::vector<int>& oldDigits,
                              const std::vector<int>& newDigits,
                              std::vector<host::Ref<Number>>& numbersInUse);

@@ -1,7 +1,5 @@
 #include "game/player/player_controller.h"
 
-#include <algorithm>
-
 #include "game/common/util.h"
 #include "game/economy/incremental_system.h"
 #include "game/flow/game_controller.h"
@@ -82,9 +80,12 @@ void PlayerController::SetLevel() {
 
 void PlayerController::OnStartLevel() {
     move = true;
+    _CurrentFireRate = _BaseFireRate;
+    SetThrowInterval();
     if (host::Node* model = _AnimRotateParent.get()) {
         host::Tweens::Current().Rotate(*model, _PlayRotation, 0.25f);
     }
+    StartRoutine(Shoot());
 }
 
 void PlayerController::OnTouchDown(util::Vec3 pos) {
@@ -99,7 +100,7 @@ void PlayerController::OnTouchDown(util::Vec3 pos) {
 void PlayerController::OnTouchDrag(util::Vec3 pos) {
     if (!_Dragging) return;
     const float target = startTransformX + (pos.x - touchStartPos.x) * _DistTravelledPerScreenWidth;
-    moveX = std::clamp(target, _XRange.min, _XRange.max);
+    moveX = util::Clamp(target, _XRange.min, _XRange.max);
 }
 
 void PlayerController::OnTouchUp(util::Vec3 /*pos*/) {
@@ -138,6 +139,21 @@ void PlayerController::Describe(host::TypeBuilder<PlayerController>& t) {
     t.Field("_CurrentCount", &PlayerController::_CurrentCount);
     t.Field("_ThrowValue", &PlayerController::_ThrowValue);
     t.Field("_3DPool", &PlayerController::_3DPool);
+    t.Field("_ThrowSpeed", &PlayerController::_ThrowSpeed);
+    t.Field("_ThrowItemTemplate", &PlayerController::_ThrowItemTemplate);
+    t.Field("_ThrowPoint", &PlayerController::_ThrowPoint);
+    t.Field("_BaseRange", &PlayerController::_BaseRange);
+    t.Field("_CurrentRange", &PlayerController::_CurrentRange);
+    t.Field("_RangeRange", &PlayerController::_RangeRange);
+    t.Field("_GateRangeEffectivness", &PlayerController::_GateRangeEffectivness);
+    t.Field("_ThrowItemBaseLife", &PlayerController::_ThrowItemBaseLife);
+    t.Field("_BaseFireRate", &PlayerController::_BaseFireRate);
+    t.Field("_CurrentFireRate", &PlayerController::_CurrentFireRate);
+    t.Field("_FireRateRange", &PlayerController::_FireRateRange);
+    t.Field("_GateFireRateEffectivness", &PlayerController::_GateFireRateEffectivness);
+    t.Field("_ThrowInterval", &PlayerController::_ThrowInterval);
+    t.Operation("SetThrowInterval", &PlayerController::SetThrowInterval);
+    t.Operation("OnThrowValueChanged", &PlayerController::OnThrowValueChanged);
     t.Operation("UpdateStartCount", &PlayerController::UpdateStartCount);
     t.Operation("SetLevel", &PlayerController::SetLevel);
     t.Operation("OnStartLevel", &PlayerController::OnStartLevel);

@@ -11,6 +11,7 @@
 #include "host/component.h"
 #include "host/node.h"
 #include "host/registry.h"
+#include "host/routine.h"
 #include "host/scene_object.h"
 #include "host/skinned_mesh_renderer.h"
 #include "host/value_range_traits.h"
@@ -25,6 +26,8 @@
 // or the game state left Gameplay). A level is never restarted in place: the scene reloads.
 //
 // Positions are world positions: x sideways, y up, z along the track in the running direction.
+class Gate;
+
 class PlayerController : public host::Component {
   public:
     // The registered player; a later one takes over only once the registered one is destroyed.
@@ -72,6 +75,26 @@ class PlayerController : public host::Component {
     float _DigitLerpTime = 0.4f;                // seconds of one half swing
     host::Ref<host::Node> _ScriptRotateParent;  // the node the spin turns
     float _RotateTime = 0.3f;                   // seconds of the whole spin
+
+    // --- shooting ---
+    // While no finger steers the player throws _CurrentFireRate projectiles per second; during a
+    // drag each interval is stretched by throwExtraWait (a factor 1 + _ForwardMaxSpeed ÷
+    // _ThrowSpeed). A projectile lives _ThrowItemBaseLife x (_CurrentRange ÷ _BaseRange) seconds.
+    float _ThrowSpeed = 2;                     // projectile speed factor
+    host::Ref<host::Node> _ThrowItemTemplate;  // the projectile template (carries a ThrowItem)
+    host::Ref<host::Node> _ThrowPoint;         // where projectiles appear
+    float _BaseRange = 100;                    // range at which a projectile lives the base life
+    float _CurrentRange = 100;
+    util::MinMaxFloat _RangeRange;     // limits of _CurrentRange
+    float _GateRangeEffectivness = 1;  // range change per unit of gate value
+    float _ThrowItemBaseLife = 0.25f;  // projectile lifetime in seconds at _BaseRange
+    float _BaseFireRate = 2;           // projectiles per second at the start of a level
+    float _CurrentFireRate = 2;
+    util::MinMaxFloat _FireRateRange;     // limits of _CurrentFireRate; both must be above 0
+    float _GateFireRateEffectivness = 1;  // fire-rate change per unit of gate value
+    float _ThrowInterval = 0.5f;          // seconds between projectiles: 1 ÷ _CurrentFireRate
+    float throwWait = 0.5f;               // the wait between throws, seconds of game time
+    float throwExtraWait = 1.25f;         // the extra wait during a drag, seconds of game time
     float moneyCollected = 0;
 
     // A finger drag is steering the player.
@@ -127,6 +150,18 @@ class PlayerController : public host::Component {
     void SetNumberModels();
     // The digits of the count, most significant first.
     std::vector<int> GetNewDigits() const;
+    // Clamps the fire rate to _FireRateRange and derives _ThrowInterval and the waits. A range
+    // that is not above 0 (or is inverted) is not applied, with a warning; a rate of 0 or less
+    // then throws nothing.
+    void SetThrowInterval();
+    // The shooting loop, one per level: throws at once, then after each wait (stretched during a
+    // drag) while `move` holds. The waits are read when they start, so a gate acts from the next.
+    host::Routine Shoot();
+    // A gate: range changes are clamped to _RangeRange; fire-rate changes go through
+    // SetThrowInterval. Plays the medium haptic when vibration is on.
+    void OnGateHit(const Gate& gate);
+    void OnThrowValueChanged(int newVal) { _ThrowValue = newVal; }
+
     // Lays out the holders and puts the like button L/6 + the gap right of the last digit.
     void AdjustDigitLikePositions();
     // One full turn of _ScriptRotateParent about its up axis in _RotateTime, from zero rotation
@@ -140,4 +175,5 @@ class PlayerController : public host::Component {
     // The two linear half turns of the spin, from wherever the node stands.
     void PlaySpin();
     void ColourDigits();
+    void Throw();
 };
