@@ -1,11 +1,15 @@
 #include "game/player/player_controller.h"
 
+#include <string>
+
 #include "game/common/util.h"
 #include "game/economy/incremental_system.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
 #include "game/player/touch_manager.h"
+#include "host/log.h"
 #include "host/scene_object.h"
+#include "host/skinned_mesh_renderer.h"
 #include "host/time.h"
 #include "host/trace.h"
 #include "host/tweens.h"
@@ -24,6 +28,13 @@ void PlayerController::Awake() {
     if (Instance.get() == nullptr) Instance = this;
     _Dragging = false;
     score = 0;
+    if (_StepPerSecond <= 0) {
+        host::Log::Warning("PlayerController: _StepPerSecond must be above 0, not " +
+                           std::to_string(_StepPerSecond) + "; draining one step per second");
+        _StepPerSecond = 1;
+    }
+    _DecreasePerStep = _DecreasePerSecond / static_cast<float>(_StepPerSecond);
+    _FinishLineDecreaseWait = 1.0f / static_cast<float>(_StepPerSecond);
 }
 
 void PlayerController::OnEnable() {
@@ -122,10 +133,6 @@ void PlayerController::BackDown() {
     host::Tweens::Current().MoveAxis(transform(), host::Tweens::Axis::Z, z, _BackingTime);
 }
 
-void PlayerController::ShowUpgradeParticles() {
-    host::Trace::Emit("upgrade_effect", {{"count", _CurrentCount}});
-}
-
 void PlayerController::Describe(host::TypeBuilder<PlayerController>& t) {
     t.Field("_ForwardMaxSpeed", &PlayerController::_ForwardMaxSpeed);
     t.Field("_DistTravelledPerScreenWidth", &PlayerController::_DistTravelledPerScreenWidth);
@@ -154,6 +161,23 @@ void PlayerController::Describe(host::TypeBuilder<PlayerController>& t) {
     t.Field("_ThrowInterval", &PlayerController::_ThrowInterval);
     t.Operation("SetThrowInterval", &PlayerController::SetThrowInterval);
     t.Operation("OnThrowValueChanged", &PlayerController::OnThrowValueChanged);
+    t.Field("lastGateTime", &PlayerController::lastGateTime);
+    t.Field("_DecreasePerSecond", &PlayerController::_DecreasePerSecond);
+    t.Field("_StepPerSecond", &PlayerController::_StepPerSecond);
+    t.Field("_CollectParticle", &PlayerController::_CollectParticle);
+    t.Field("_CollectParticleInterval", &PlayerController::_CollectParticleInterval);
+    t.Field("_UpgradeParticles", &PlayerController::_UpgradeParticles);
+    t.Field("_ScoreAnim", &PlayerController::_ScoreAnim);
+    t.Field("_UIPool", &PlayerController::_UIPool);
+    t.Field("score", &PlayerController::score);
+    t.Field("moneyCollected", &PlayerController::moneyCollected);
+    t.Operation("OnFinishLineReached", &PlayerController::OnFinishLineReached);
+    t.Operation("OnLevelComplete", &PlayerController::OnLevelComplete);
+    t.Operation("OnGameOver", &PlayerController::OnGameOver);
+    t.Operation("ShowCollectParticle", &PlayerController::ShowCollectParticle);
+    t.Operation("OnCoinAcquired", &PlayerController::OnCoinAcquired);
+    t.Operation("CoinAcquired", &PlayerController::CoinAcquired);
+    t.Operation("OnEnemyHitPlayer", &PlayerController::OnEnemyHitPlayer);
     t.Operation("UpdateStartCount", &PlayerController::UpdateStartCount);
     t.Operation("SetLevel", &PlayerController::SetLevel);
     t.Operation("OnStartLevel", &PlayerController::OnStartLevel);

@@ -13,7 +13,6 @@
 #include "host/registry.h"
 #include "host/routine.h"
 #include "host/scene_object.h"
-#include "host/skinned_mesh_renderer.h"
 #include "host/value_range_traits.h"
 #include "util/math.h"
 #include "util/value_range.h"
@@ -26,7 +25,14 @@
 // or the game state left Gameplay). A level is never restarted in place: the scene reloads.
 //
 // Positions are world positions: x sideways, y up, z along the track in the running direction.
+namespace host {
+class SkinnedMeshRenderer;
+}
+
+class BonusTile;
 class Gate;
+class LikeItem;
+class PostItem;
 
 class PlayerController : public host::Component {
   public:
@@ -95,6 +101,21 @@ class PlayerController : public host::Component {
     float _ThrowInterval = 0.5f;          // seconds between projectiles: 1 ÷ _CurrentFireRate
     float throwWait = 0.5f;               // the wait between throws, seconds of game time
     float throwExtraWait = 1.25f;         // the extra wait during a drag, seconds of game time
+
+    // --- contacts and the finish sequence ---
+    float lastGateTime = 0;         // world z of the last gate taken (a position, not a time)
+    float lastPostTime = 0;         // game time of the last post contact
+    float lastNumberItemTime = 0;   // game time of the last like-item contact
+    float _DecreasePerSecond = 20;  // finish-line drain, likes per second
+    int _StepPerSecond = 10;        // drain steps per second; must be above 0
+    float _DecreasePerStep = 2;     // _DecreasePerSecond ÷ _StepPerSecond, set at creation
+    float _FinishLineDecreaseWait = 0.1f;           // 1 ÷ _StepPerSecond seconds, set at creation
+    host::Ref<host::SceneObject> _CollectParticle;  // restarted when likes are gained
+    float _CollectParticleInterval = 0.5f;          // least seconds between two restarts of it
+    float lastCollectParticleActive = 0;            // game time of the last restart
+    host::Ref<host::Node> _UpgradeParticles;        // template of the effect after an upgrade
+    host::Ref<host::Node> _ScoreAnim;               // template of the effect of a counted coin
+    std::string _UIPool;                            // pool of _ScoreAnim
     float moneyCollected = 0;
 
     // A finger drag is steering the player.
@@ -103,7 +124,8 @@ class PlayerController : public host::Component {
     float MoneyCollected() const { return moneyCollected; }
     void SetMoneyCollected(float money) { moneyCollected = money; }
 
-    // Takes Instance (if empty) and clears the drag and the score.
+    // Takes Instance (if empty), clears the drag and the score, and derives the drain step and
+    // its wait from _DecreasePerSecond and _StepPerSecond.
     void Awake() override;
     // Listens to / leaves the TouchManager's down, drag and up events.
     void OnEnable() override;
@@ -138,8 +160,51 @@ class PlayerController : public host::Component {
     // meanwhile; the tween sets z absolutely while it runs). Traced as `push_back`.
     void BackDown();
 
-    // The upgrade effect at the runner.
+    // Contacts, by the tag of the other object, tested in this order (a contact a debounce
+    // rejects ends there). Each is traced as `contact` {tag, object}.
+    //   "Multiplier"    a gate less than 1 unit of z beyond lastGateTime is ignored; else it is
+    //                   applied (OnGateHit) and its object destroyed
+    //   "PostItem"      ignored within 0.02 s of the last one; else OnHitPostItem
+    //   "EndSystemPost" OnLevelComplete(1)
+    //   "NumberItem"    ignored within 0.1 s of the last one; else OnHitNumberItem
+    //   "FinishLine"    once: OnFinishLineReached
+    //   "Bonus"         a tile whose requirement the count meets swings its gate open; else
+    //                   OnLevelComplete(the tile's multiplier)
+    //   "Money"         ShowMoneyParticle
+    void OnTriggerEnter(host::Collider& other) override;
+
+    // The post's like number joins the count; a count of 0 or less ends the game; a gain (0
+    // included) spins the digits and shows the collect effect; the post is deactivated.
+    void OnHitPostItem(PostItem& post);
+    // A gain, or a loss the count covers, is added (0 or less ends the game; a gain spins and
+    // shows the collect effect) and the item is deactivated. A loss larger than the count costs
+    // _MinPointForBacking likes and a push back when the count has that many (the item stays),
+    // else ends the game.
+    void OnHitNumberItem(LikeItem& item);
+    // Starts the drain and hides the upgrade panel.
+    void OnFinishLineReached();
+    // The drain: every _FinishLineDecreaseWait the count falls by _DecreasePerStep, counted on
+    // a float and rounded half to even (2.5 shows 2, 3.5 shows 4); a drained count completes the
+    // level with multiplier 1. Stops once `move` is cleared. Each step is traced as `drain`.
+    host::Routine DecreaseCountAfterFinishLine();
+    // The level won: the run stops, every tween is killed without completing, the animators of
+    // the player's hierarchy are disabled, and the game controller's completion runs as a routine
+    // of the player. Traced as `result` {complete, multiplier} the first time.
+    void OnLevelComplete(float multiplier);
+    // The level lost: the model vanishes, the run stops, a drag ends, the controller fails the
+    // level. Traced as `result` {fail, 0}.
+    void OnGameOver();
+
+    // Restarts _CollectParticle unless it was restarted less than _CollectParticleInterval ago.
+    void ShowCollectParticle();
+    // The spin and the upgrade effect at the runner.
     void ShowUpgradeParticles();
+    // The money burst at the node's x and z (the burst template's own y); the node's object is
+    // destroyed.
+    void ShowMoneyParticle(host::Node& node);
+    void OnCoinAcquired();
+    void CoinAcquired();
+    void OnEnemyHitPlayer();
 
     // Brings the digit row up to date with the count, changing the fewest objects: a negative
     // count is first stored as 0; changed digits get fresh copies in their holders, equal ones
@@ -176,4 +241,6 @@ class PlayerController : public host::Component {
     void PlaySpin();
     void ColourDigits();
     void Throw();
+    void OnBonusTile(BonusTile& tile);
+    void EmitCount() const;
 };

@@ -4,6 +4,7 @@
 #include "game/player/number.h"
 #include "game/player/player_controller.h"
 #include "host/log.h"
+#include "host/skinned_mesh_renderer.h"
 #include "host/trace.h"
 #include "host/tweens.h"
 

@@ -1,18 +1,52 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "game/player/digit_models.h"
+#include "game/player/number.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_fixture.h"
+#include "game/track/mesh_size_measure.h"
+#include "host/animator.h"
 #include "host/log.h"
+#include "host/material.h"
+#include "host/mesh.h"
 #include "host/pools.h"
+#include "host/skinned_mesh_renderer.h"
 #include "host/trace.h"
 
 namespace {
 
 class PlayerDigitsTest : public player_test::PlayerTest {
   protected:
+    // The scene up to the save component's load, with a digit row: ten digit templates 1 wide
+    // and 2 tall (each with a skinned mesh and an animator), a digit parent and a like button 3
+    // wide, no gap between digits.
+    void BuildWithDigits() {
+        Build(3);
+        for (int d = 0; d < 10; ++d) {
+            host::SceneObject* t = engine.templates().CreateObject("Digit" + std::to_string(d));
+            t->AddComponent<Number>()->_Value = d;
+            t->AddComponent<MeshSizeMeasure>()->size = {1, 2, 0};
+            t->AddComponent<host::SkinnedMeshRenderer>();
+            t->AddComponent<host::Animator>();
+            player->_NumberTemplates.emplace_back(t->GetComponent<Number>());
+        }
+        digitParent = Make("DigitParent", &player->gameObject());
+        player->_DigitParent = &digitParent->node();
+        likeBtn = Make("LikeBtn", &player->gameObject());
+        buttonMesh = std::make_shared<host::Mesh>();
+        buttonMesh->bounds.size = {3, 1, 1};
+        auto* renderer = likeBtn->AddComponent<host::SkinnedMeshRenderer>();
+        renderer->mesh = buttonMesh;
+        player->_LikeBtn = &likeBtn->node();
+        player->_LikeBtnMesh = renderer;
+        spinner = Make("Spinner", &player->gameObject());
+        player->_ScriptRotateParent = &spinner->node();
+        controller->_BlueNumberMat = blue;
+    }
+
     void SetUp() override {
         BuildWithDigits();
         Frames(1);  // Start: the like button is measured, the start count shown
@@ -41,6 +75,12 @@ class PlayerDigitsTest : public player_test::PlayerTest {
         return out;
     }
     host::Pools& pools() { return engine.Service<host::Pools>(); }
+
+    std::shared_ptr<host::Material> blue = std::make_shared<host::Material>();
+    std::shared_ptr<host::Mesh> buttonMesh;
+    host::SceneObject* digitParent = nullptr;
+    host::SceneObject* likeBtn = nullptr;
+    host::SceneObject* spinner = nullptr;
 };
 
 TEST_F(PlayerDigitsTest, ZeroShowsOneDigit) {
