@@ -12,6 +12,7 @@
 #include "host/box_collider.h"
 #include "host/log.h"
 #include "host/pools.h"
+#include "host/rigidbody.h"
 #include "host/trace.h"
 #include "host/tweens.h"
 
@@ -259,6 +260,24 @@ TEST_F(ContactsTest, CollectEffectRestartsAtMostEveryHalfSecond) {
     Frames(31);
     player->ShowCollectParticle();
     EXPECT_EQ(animator->restartCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContactsTest, RunningIntoALikeItemThroughThePhysicsStep) {
+    Run(5);
+    player->gameObject().AddComponent<host::Rigidbody>()->isKinematic = true;
+    player->gameObject().AddComponent<host::BoxCollider>();
+    LikeItem* item = Item(7);
+    item->transform().SetPosition({0, 0, player->transform().position().z + 3});
+    host::TraceCapture trace;
+    Frames(60);  // 5 units per second: the item is reached within the second
+    EXPECT_EQ(player->_CurrentCount, 12);
+    EXPECT_FALSE(item->gameObject().activeSelf());
+    ASSERT_EQ(trace.Count("contact"), 1);
+    EXPECT_EQ(trace.Named("contact")[0]["tag"], "NumberItem");
 }
 
 }  // namespace
