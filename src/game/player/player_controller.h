@@ -17,14 +17,6 @@
 #include "util/math.h"
 #include "util/value_range.h"
 
-// One per scene, reached through Instance.
-//
-// Life: waiting (scene loaded, `move` false: no running, touches ignored) -> running
-// (OnStartLevel: runs, steers, shoots) -> past the finish line (`finishLineReached`: keeps
-// running while the state stays Gameplay) -> stopped (`move` cleared by completion or game over,
-// or the game state left Gameplay). A level is never restarted in place: the scene reloads.
-//
-// Positions are world positions: x sideways, y up, z along the track in the running direction.
 namespace host {
 class SkinnedMeshRenderer;
 }
@@ -34,6 +26,14 @@ class Gate;
 class LikeItem;
 class PostItem;
 
+// One per scene, reached through Instance.
+//
+// Life: waiting (scene loaded, `move` false: no running, touches ignored) -> running
+// (OnStartLevel: runs, steers, shoots) -> past the finish line (`finishLineReached`: keeps
+// running while the state stays Gameplay) -> stopped (`move` cleared by completion or game over,
+// or the game state left Gameplay). A level is never restarted in place: the scene reloads.
+//
+// Positions are world positions: x sideways, y up, z along the track in the running direction.
 class PlayerController : public host::Component {
   public:
     // The registered player; a later one takes over only once the registered one is destroyed.
