@@ -71,12 +71,12 @@ void ReplaceDigit(const DigitRowSetup& setup, Number& old, int digit, host::Ref<
 }
 
 void AddDigit(const DigitRowSetup& setup, int digit, std::vector<host::Ref<Number>>& numbers) {
+    const Number* templ = TemplateFor(setup, digit);
+    if (templ == nullptr) return;
     if (setup.digitParent == nullptr) {
         host::Log::Warning("Digit row: no digit parent");
         return;
     }
-    const Number* templ = TemplateFor(setup, digit);
-    if (templ == nullptr) return;
     Number* copy = SpawnDigit(setup, *templ);
     if (copy == nullptr) return;
     host::Node& holder = NewHolder(*setup.digitParent);
