@@ -281,3 +281,24 @@ TEST_F(ContactsTest, RunningIntoALikeItemThroughThePhysicsStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContactsTest, UpgradeEffectSpinsAndAppearsAtTheRunner) {
+    Run(5);
+    host::SceneObject* templ = engine.templates().CreateObject("UpgradeFx");
+    templ->node().SetPosition({0, 2, 0});
+    player->_UpgradeParticles = &templ->node();
+    player->transform().SetPosition({1, 0, 40});
+    host::LogCapture log;
+    player->ShowUpgradeParticles();
+    EXPECT_TRUE(log.Contains("Flipped"));
+    host::SceneObject* effect = scene().Find("UpgradeFx");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->activeInHierarchy());
+    EXPECT_FLOAT_EQ(effect->node().position().x, 1);
+    EXPECT_FLOAT_EQ(effect->node().position().y, 2);
+    EXPECT_FLOAT_EQ(effect->node().position().z, 40);
+}
+
+}  // namespace
