@@ -47,10 +47,10 @@ void PlayerController::OnTriggerEnter(host::Collider& other) {
     host::Trace::Emit("contact", {{"tag", tag}, {"object", object.name()}});
     const float now = host::Time::time();
     if (tag == "Multiplier") {
-        const float z = object.node().position().z;
-        if (z - lastGateTime < 1) return;
         Gate* gate = Find<Gate>(object);
         if (gate == nullptr) return;
+        const float z = gate->transform().position().z;
+        if (z - lastGateTime < 1) return;
         lastGateTime = z;
         OnGateHit(*gate);
         object.scene().Destroy(gate->gameObject());
