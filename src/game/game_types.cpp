@@ -5,6 +5,7 @@
 #include "game/economy/save_types.h"
 #include "game/flow/flow_types.h"
 #include "game/player/input_types.h"
+#include "game/player/player_types.h"
 #include "game/track/mover.h"
 #include "host/registry.h"
 #include "scene/despawn_to_pool.h"
@@ -25,5 +26,6 @@ void RegisterGameTypes() {
     RegisterInputTypes();
     RegisterFlowTypes();
     RegisterAudioTypes();
+    RegisterPlayerTypes();
     RegisterNameTypes();
 }

@@ -177,7 +177,9 @@ void Physics::Dispatch(const std::vector<Pair>& entered) {
 
 void Physics::Notify(uint32_t self, uint32_t other) {
     // Components added by a callback wait for the next pair; none are removed at once (Destroy of
-    // a component is deferred), so the index stays valid.
+    // a component is deferred), so the index stays valid. The other side's handlers may already
+    // have taken this collider out (deactivated its object), which ends the pair.
+    if (!Counts(self) || !Counts(other)) return;
     SceneObject& object = proxies_[self].collider->gameObject();
     const size_t count = object.components().size();
     for (size_t i = 0; i < count; ++i) {

@@ -187,6 +187,15 @@ TEST_F(PhysicsTest, ColliderDisabledByItsOwnHandlerEndsItsPair) {
     EXPECT_EQ(Take(), (Events{"player:gate"}));
 }
 
+TEST_F(PhysicsTest, ObjectDeactivatedByTheFirstSideHearsNothing) {
+    // The player takes a pick-up: its handler deactivates the pick-up before the pick-up's turn.
+    SceneObject* player = Box("player", {0, 0, 0}, false, true);
+    SceneObject* pickUp = Box("pickup", {0, 0, 0.2f}, true, false);
+    player->GetComponent<TriggerLog>()->deactivateOnEnter = pickUp;
+    physics().Step();
+    EXPECT_EQ(Take(), (Events{"player:pickup"}));
+}
+
 TEST_F(PhysicsTest, ObserverSeesEveryEnterInDispatchOrder) {
     std::vector<std::pair<std::string, std::string>> seen;
     physics().SetEnterObserver([&](Collider& a, Collider& b) {

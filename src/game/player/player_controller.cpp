@@ -1,16 +1,75 @@
 #include "game/player/player_controller.h"
 
+#include <string>
+
+#include "game/common/util.h"
 #include "game/economy/incremental_system.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/level_manager.h"
+#include "game/player/touch_manager.h"
+#include "host/log.h"
+#include "host/scene_object.h"
+#include "host/skinned_mesh_renderer.h"
+#include "host/time.h"
 #include "host/trace.h"
+#include "host/tweens.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+UIManager* Ui() {
+    const GameController* controller = GameController::Instance.get();
+    return controller != nullptr ? controller->_UIManager.get() : nullptr;
+}
+
+}  // namespace
 
 void PlayerController::Awake() {
     if (Instance.get() == nullptr) Instance = this;
     _Dragging = false;
+    score = 0;
+    if (_StepPerSecond <= 0) {
+        host::Log::Warning("PlayerController: _StepPerSecond must be above 0, not " +
+                           std::to_string(_StepPerSecond) + "; draining one step per second");
+        _StepPerSecond = 1;
+    }
+    _DecreasePerStep = _DecreasePerSecond / static_cast<float>(_StepPerSecond);
+    _FinishLineDecreaseWait = 1.0f / static_cast<float>(_StepPerSecond);
+}
+
+void PlayerController::OnEnable() {
+    TouchManager::OnTouchDown.Subscribe(this, [this](util::Vec3 p) { OnTouchDown(p); });
+    TouchManager::OnTouchUp.Subscribe(this, [this](util::Vec3 p) { OnTouchUp(p); });
+    TouchManager::OnTouchDrag.Subscribe(this, [this](util::Vec3 p) { OnTouchDrag(p); });
+}
+
+void PlayerController::OnDisable() {
+    TouchManager::OnTouchDown.Unsubscribe(this);
+    TouchManager::OnTouchUp.Unsubscribe(this);
+    TouchManager::OnTouchDrag.Unsubscribe(this);
 }
 
 void PlayerController::Start() {
+    const host::Node* button = _LikeBtn.get();
+    const host::SkinnedMeshRenderer* mesh = _LikeBtnMesh.get();
+    if (button != nullptr && mesh != nullptr && mesh->mesh != nullptr) {
+        likeBtnSize = util::Vec3::Scale(button->localScale(), mesh->mesh->bounds.size);
+    }
     UpdateStartCount();
+}
+
+bool PlayerController::InGameplay() const {
+    const GameController* controller = GameController::Instance.get();
+    return controller != nullptr && controller->_State == GameState::Gameplay;
+}
+
+void PlayerController::Update() {
+    if (!InGameplay() || !(move || finishLineReached)) return;
+    host::Node& node = transform();
+    util::Vec3 p = node.position();
+    p.z += _ForwardMaxSpeed * host::Time::deltaTime() * node.forward().z;
+    if (moveX != 0) p.x = moveX;
+    node.SetPosition(p);
 }
 
 void PlayerController::UpdateStartCount() {
@@ -18,13 +77,12 @@ void PlayerController::UpdateStartCount() {
     const IncrementalSystem* upgrades =
         controller != nullptr ? controller->_IncrementalSystem.get() : nullptr;
     const int startCount = upgrades != nullptr ? upgrades->CurrentPostCount() : 0;
-    if (controller != nullptr && controller->_State == GameState::Gameplay) {
+    if (InGameplay()) {
         _CurrentCount += startCount;
     } else {
         _CurrentCount = startCount;
     }
-    // The digit models follow the count (SetNumberModels) once the player's digits are built.
-    host::Trace::Emit("count", {{"value", _CurrentCount}});
+    SetNumberModels();
 }
 
 void PlayerController::SetLevel() {
@@ -33,21 +91,111 @@ void PlayerController::SetLevel() {
 
 void PlayerController::OnStartLevel() {
     move = true;
-    // The fire rate, the turn of the model to its play rotation and the Shoot routine start
-    // here once shooting is built.
+    _CurrentFireRate = _BaseFireRate;
+    SetThrowInterval();
+    if (host::Node* model = _AnimRotateParent.get()) {
+        host::Tweens::Current().Rotate(*model, _PlayRotation, 0.25f);
+    }
+    StartRoutine(Shoot());
 }
 
-void PlayerController::ShowUpgradeParticles() {
-    // The digit flip and the upgrade particles at the runner come with the player's effects.
-    host::Trace::Emit("upgrade_effect", {{"count", _CurrentCount}});
+void PlayerController::OnTouchDown(util::Vec3 pos) {
+    if (!move || Util::IsPointerOverUIObject() || _Dragging) return;
+    if (!InGameplay()) return;
+    touchStartPos = pos;
+    _Dragging = true;
+    startTransformX = transform().position().x;
+    if (UIManager* ui = Ui()) ui->HideIncrementSystem();
+}
+
+void PlayerController::OnTouchDrag(util::Vec3 pos) {
+    if (!_Dragging) return;
+    const float target = startTransformX + (pos.x - touchStartPos.x) * _DistTravelledPerScreenWidth;
+    moveX = util::Clamp(target, _XRange.min, _XRange.max);
+}
+
+void PlayerController::OnTouchUp(util::Vec3 /*pos*/) {
+    if (!InGameplay()) return;
+    moveX = 0;
+    _Dragging = false;
+    const LevelManager* levels = LevelManager::Instance.get();
+    if (levels == nullptr || levels->_ExternalLevel != 1) return;
+    if (GameController* controller = GameController::Instance.get()) controller->ResetTutTimer();
+    if (UIManager* ui = Ui()) ui->CompleteTapReleaseTutorial();
+}
+
+void PlayerController::OnCloseTutorialClicked() {
+    OnTouchDown(util::Vec3{0, 0, 0});
+}
+
+void PlayerController::BackDown() {
+    const float z = transform().position().z - _BackingDistance;
+    host::Tweens::Current().MoveAxis(transform(), host::Tweens::Axis::Z, z, _BackingTime);
 }
 
 void PlayerController::Describe(host::TypeBuilder<PlayerController>& t) {
+    t.Field("_ForwardMaxSpeed", &PlayerController::_ForwardMaxSpeed);
+    t.Field("_DistTravelledPerScreenWidth", &PlayerController::_DistTravelledPerScreenWidth);
+    t.Field("_XRange", &PlayerController::_XRange);
+    t.Field("_MinPointForBacking", &PlayerController::_MinPointForBacking);
+    t.Field("_BackingDistance", &PlayerController::_BackingDistance);
+    t.Field("_BackingTime", &PlayerController::_BackingTime);
+    t.Field("_PlayRotation", &PlayerController::_PlayRotation);
+    t.Field("_AnimRotateParent", &PlayerController::_AnimRotateParent);
+    t.Field("cam", &PlayerController::cam);
     t.Field("_CurrentCount", &PlayerController::_CurrentCount);
     t.Field("_ThrowValue", &PlayerController::_ThrowValue);
     t.Field("_3DPool", &PlayerController::_3DPool);
+    t.Field("_ThrowSpeed", &PlayerController::_ThrowSpeed);
+    t.Field("_ThrowItemTemplate", &PlayerController::_ThrowItemTemplate);
+    t.Field("_ThrowPoint", &PlayerController::_ThrowPoint);
+    t.Field("_BaseRange", &PlayerController::_BaseRange);
+    t.Field("_CurrentRange", &PlayerController::_CurrentRange);
+    t.Field("_RangeRange", &PlayerController::_RangeRange);
+    t.Field("_GateRangeEffectivness", &PlayerController::_GateRangeEffectivness);
+    t.Field("_ThrowItemBaseLife", &PlayerController::_ThrowItemBaseLife);
+    t.Field("_BaseFireRate", &PlayerController::_BaseFireRate);
+    t.Field("_CurrentFireRate", &PlayerController::_CurrentFireRate);
+    t.Field("_FireRateRange", &PlayerController::_FireRateRange);
+    t.Field("_GateFireRateEffectivness", &PlayerController::_GateFireRateEffectivness);
+    t.Field("_ThrowInterval", &PlayerController::_ThrowInterval);
+    t.Operation("SetThrowInterval", &PlayerController::SetThrowInterval);
+    t.Operation("OnThrowValueChanged", &PlayerController::OnThrowValueChanged);
+    t.Field("lastGateTime", &PlayerController::lastGateTime);
+    t.Field("_DecreasePerSecond", &PlayerController::_DecreasePerSecond);
+    t.Field("_StepPerSecond", &PlayerController::_StepPerSecond);
+    t.Field("_CollectParticle", &PlayerController::_CollectParticle);
+    t.Field("_CollectParticleInterval", &PlayerController::_CollectParticleInterval);
+    t.Field("_UpgradeParticles", &PlayerController::_UpgradeParticles);
+    t.Field("_ScoreAnim", &PlayerController::_ScoreAnim);
+    t.Field("_UIPool", &PlayerController::_UIPool);
+    t.Field("score", &PlayerController::score);
+    t.Field("moneyCollected", &PlayerController::moneyCollected);
+    t.Operation("OnFinishLineReached", &PlayerController::OnFinishLineReached);
+    t.Operation("OnLevelComplete", &PlayerController::OnLevelComplete);
+    t.Operation("OnGameOver", &PlayerController::OnGameOver);
+    t.Operation("ShowCollectParticle", &PlayerController::ShowCollectParticle);
+    t.Operation("OnCoinAcquired", &PlayerController::OnCoinAcquired);
+    t.Operation("CoinAcquired", &PlayerController::CoinAcquired);
+    t.Operation("OnEnemyHitPlayer", &PlayerController::OnEnemyHitPlayer);
     t.Operation("UpdateStartCount", &PlayerController::UpdateStartCount);
     t.Operation("SetLevel", &PlayerController::SetLevel);
     t.Operation("OnStartLevel", &PlayerController::OnStartLevel);
+    t.Operation("OnCloseTutorialClicked", &PlayerController::OnCloseTutorialClicked);
+    t.Operation("BackDown", &PlayerController::BackDown);
+    t.Field("digitCount", &PlayerController::digitCount);
+    t.Field("_NumberTemplates", &PlayerController::_NumberTemplates);
+    t.Field("_DigitParent", &PlayerController::_DigitParent);
+    t.Field("_LikeBtn", &PlayerController::_LikeBtn);
+    t.Field("_LikeBtnMesh", &PlayerController::_LikeBtnMesh);
+    t.Field("_LikeModel", &PlayerController::_LikeModel);
+    t.Field("_DistanceBWDigits", &PlayerController::_DistanceBWDigits);
+    t.Field("_DigitRotateAngle", &PlayerController::_DigitRotateAngle);
+    t.Field("_DigitLerpTime", &PlayerController::_DigitLerpTime);
+    t.Field("_ScriptRotateParent", &PlayerController::_ScriptRotateParent);
+    t.Field("_RotateTime", &PlayerController::_RotateTime);
     t.Operation("ShowUpgradeParticles", &PlayerController::ShowUpgradeParticles);
+    t.Operation("SetNumberModels", &PlayerController::SetNumberModels);
+    t.Operation("AdjustDigitLikePositions", &PlayerController::AdjustDigitLikePositions);
+    t.Operation("FlipDigits180", &PlayerController::FlipDigits180);
 }

@@ -1,5 +1,5 @@
-// A social post on the track. For now only the picture it shows; the post's likes, money and
-// virality come with the track objects.
+// A social post on the track. For now the picture it shows and the like number the runner takes
+// when it runs into it; the post's thrown likes, money and virality come with the track objects.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,7 @@ class PostItem : public host::Component {
   public:
     // The picture the post shows from its first frame on; the level hands out random ones.
     std::shared_ptr<host::Texture> _PostContent;
+    int _LikeNumber = 0;  // likes the runner gains (or loses, below 0) when it runs into the post
 
     static void Describe(host::TypeBuilder<PostItem>& t);
 };

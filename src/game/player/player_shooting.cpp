@@ -1,0 +1,88 @@
+// The player's fire rate and range, the gate effect and the shooting loop.
+#include <limits>
+#include <string>
+
+#include "audio/sound_manager.h"
+#include "game/common/util.h"
+#include "game/player/player_controller.h"
+#include "game/player/throw_item.h"
+#include "game/track/gate.h"
+#include "host/engine.h"
+#include "host/log.h"
+#include "host/pools.h"
+#include "host/scene_object.h"
+
+namespace {
+
+bool Usable(const util::MinMaxFloat& range) {
+    return range.min > 0 && range.max >= range.min;
+}
+
+}  // namespace
+
+void PlayerController::SetThrowInterval() {
+    if (Usable(_FireRateRange)) {
+        _CurrentFireRate = util::Clamp(_CurrentFireRate, _FireRateRange.min, _FireRateRange.max);
+    } else {
+        host::Log::Warning("PlayerController: _FireRateRange (" + _FireRateRange.ToString() +
+                           ") must lie above 0; the fire rate is not limited");
+    }
+    _ThrowInterval =
+        _CurrentFireRate > 0 ? 1 / _CurrentFireRate : std::numeric_limits<float>::infinity();
+    throwWait = _ThrowInterval;
+    throwExtraWait = _ForwardMaxSpeed * _ThrowInterval / _ThrowSpeed;
+}
+
+void PlayerController::OnGateHit(const Gate& gate) {
+    const SoundManager* sound = SoundManager::Instance.get();
+    if (sound != nullptr && sound->_Vibration) Util::Vibrate(HapticTypes::MediumImpact);
+    const float v = gate.value;
+    switch (gate.type) {
+        case MultiplierType::IncreaseRange:
+            _CurrentRange = util::Clamp(_CurrentRange + v * _GateRangeEffectivness, _RangeRange.min,
+                                        _RangeRange.max);
+            return;
+        case MultiplierType::DecreaseRange:
+            _CurrentRange = util::Clamp(_CurrentRange - v * _GateRangeEffectivness, _RangeRange.min,
+                                        _RangeRange.max);
+            return;
+        case MultiplierType::IncreaseFireRate:
+            _CurrentFireRate += v * _GateFireRateEffectivness;
+            SetThrowInterval();
+            return;
+        case MultiplierType::DecreaseFireRate:
+            _CurrentFireRate -= v * _GateFireRateEffectivness;
+            SetThrowInterval();
+            return;
+    }
+}
+
+host::Routine PlayerController::Shoot() {
+    throwExtraWait = _ForwardMaxSpeed * _ThrowInterval / _ThrowSpeed;
+    while (move) {
+        Throw();
+        co_await host::Seconds(throwWait);
+        if (Dragging()) co_await host::Seconds(throwExtraWait);
+    }
+}
+
+void PlayerController::Throw() {
+    const host::Node* templ = _ThrowItemTemplate.get();
+    if (templ == nullptr) return;
+    host::SceneObject* copy =
+        host::Engine::Current().Service<host::Pools>().Spawn(_3DPool, templ->object());
+    if (copy == nullptr) return;
+    ThrowItem* item = copy->GetComponent<ThrowItem>();
+    if (item == nullptr) {
+        host::Log::Warning("PlayerController: the throw item template '" + templ->object().name() +
+                           "' has no ThrowItem");
+        return;
+    }
+    item->_Lifetime = _ThrowItemBaseLife * (_CurrentRange / _BaseRange);
+    item->_Speed = _ThrowSpeed;
+    const host::Node* point = _ThrowPoint.get();
+    copy->node().SetPosition(point != nullptr ? point->position() : transform().position());
+    item->_Value = _ThrowValue;
+    item->Initialize();
+    copy->SetActive(true);
+}

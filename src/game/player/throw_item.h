@@ -1,0 +1,33 @@
+// A thrown like: flies straight along _Dir for its lifetime, carrying _Value likes to the first
+// track object it enters (the track object reads it and sends it back to its pool), and goes
+// back to its pool by itself when its lifetime is over. Its object carries the tag "ThrowItem".
+#pragma once
+
+#include "host/component.h"
+#include "host/registry.h"
+#include "host/text3d.h"
+#include "util/math.h"
+
+class ThrowItem : public host::Component {
+  public:
+    int _Value = 0;                 // likes carried
+    bool move = false;              // flying
+    util::Vec3 _Dir;                // flight direction; its length scales the speed
+    float _Speed = 0;               // speed factor
+    float _Lifetime = 0.25f;        // seconds of flight
+    float startTime = 0;            // game time of launch
+    host::Ref<host::Text3D> _Text;  // optional label showing "+<value>"
+
+    // Shows the value on the label.
+    void Start() override;
+    // Launches: `move`, startTime = now, and the label shows the value.
+    void Initialize();
+    // While flying: once _Lifetime has passed, stops and returns to the pool through its
+    // DespawnToPool (if any); otherwise moves by _Dir x _Speed x frame time.
+    void Update() override;
+
+    static void Describe(host::TypeBuilder<ThrowItem>& t);
+
+  private:
+    void ShowValue();
+};

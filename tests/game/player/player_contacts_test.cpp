@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/player/player_controller.h"
+#include "game/player/player_fixture.h"
+#include "game/track/bonus_tile.h"
+#include "game/track/gate.h"
+#include "game/track/like_item.h"
+#include "game/track/post_item.h"
+#include "host/animator.h"
+#include "host/box_collider.h"
+#include "host/log.h"
+#include "host/pools.h"
+#include "host/rigidbody.h"
+#include "host/trace.h"
+#include "host/tweens.h"
+
+namespace {
+
+class ContactsTest : public player_test::PlayerTest {
+  protected:
+    // A tagged track object with a trigger volume at world z.
+    host::SceneObject* Track(const std::string& tag, float z = 0) {
+        host::SceneObject* o = Make(tag + std::to_string(serial++));
+        o->SetTag(tag);
+        o->AddComponent<host::BoxCollider>()->isTrigger = true;
+        o->node().SetPosition({0, 0, z});
+        return o;
+    }
+    void Enter(host::SceneObject& o) {
+        player->OnTriggerEnter(*o.GetComponent<host::BoxCollider>());
+    }
+    LikeItem* Item(int count) {
+        LikeItem* item = Track("NumberItem")->AddComponent<LikeItem>();
+        item->_Count = count;
+        return item;
+    }
+    GameState state() const { return controller->_State; }
+    // A running level past the debounces' first window (their clocks start at game time 0).
+    void Run(int count) {
+        Play(count);
+        Frames(10);
+    }
+    std::vector<int> DrainValues(const host::TraceCapture& trace) const {
+        std::vector<int> out;
+        for (const auto& e : trace.Named("drain"))
+            out.push_back(e["value"].get<int>());
+        return out;
+    }
+
+    int serial = 0;
+};
+
+struct LikeItemCase {
+    int count;
+    int item;
+    int after;
+    bool over;
+    bool itemStays;
+    bool pushedBack;
+};
+
+class LikeItemContactTest : public ContactsTest,
+                            public ::testing::WithParamInterface<LikeItemCase> {};
+
+TEST_P(LikeItemContactTest, ChangesTheCountPushesBackOrEndsTheGame) {
+    const LikeItemCase& c = GetParam();
+    Run(c.count);
+    host::TraceCapture trace;
+    LikeItem* item = Item(c.item);
+    Enter(item->gameObject());
+    EXPECT_EQ(state() == GameState::Failed, c.over);
+    if (!c.over) {
+        EXPECT_EQ(player->_CurrentCount, c.after);
+    }
+    EXPECT_EQ(item->gameObject().activeSelf(), c.itemStays);
+    EXPECT_EQ(trace.Count("push_back"), c.pushedBack ? 1 : 0);
+    EXPECT_EQ(host::Tweens::Current().IsTweening(player->transform()), c.pushedBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LikeItemContactTest,
+                         ::testing::Values(LikeItemCase{30, -30, 0, true, true, false},
+                                           LikeItemCase{31, -30, 1, false, false, false},
+                                           LikeItemCase{20, -50, 10, false, true, true},
+                                           LikeItemCase{9, -50, 9, true, true, false},
+                                           LikeItemCase{10, -50, 0, false, true, true},
+                                           LikeItemCase{5, 7, 12, false, false, false}));
+
+TEST_F(ContactsTest, TwoGateHalvesAtTheSameZTakeEffectOnce) {
+    Play(10);
+    player->_RangeRange = {0, 1000};
+    auto* left = Track("Multiplier", 20);
+    auto* right = Track("Multiplier", 20);
+    for (auto* g : {left, right}) {
+        Gate* gate = g->AddComponent<Gate>();
+        gate->type = MultiplierType::IncreaseRange;
+        gate->value = 10;
+    }
+    const std::string leftName = left->name();
+    Enter(*left);
+    Enter(*right);
+    EXPECT_FLOAT_EQ(player->_CurrentRange, 110);
+    Frames(1);
+    EXPECT_EQ(scene().Find(leftName), nullptr);
+    EXPECT_NE(scene().Find(right->name()), nullptr);
+
+    auto* close = Track("Multiplier", 20.9f);
+    close->AddComponent<Gate>()->value = 10;
+    Enter(*close);
+    EXPECT_FLOAT_EQ(player->_CurrentRange, 110);
+    auto* next = Track("Multiplier", 21);
+    next->AddComponent<Gate>()->value = 10;
+    Enter(*next);
+    EXPECT_FLOAT_EQ(player->_CurrentRange, 120);
+}
+
+TEST_F(ContactsTest, PostsChangeTheCount) {
+    Run(5);
+    host::LogCapture log;
+    auto* zero = Track("PostItem")->AddComponent<PostItem>();
+    Enter(zero->gameObject());
+    EXPECT_TRUE(log.Contains("Flipped"));  // a post of 0 still spins
+    EXPECT_FALSE(zero->gameObject().activeSelf());
+    EXPECT_EQ(player->_CurrentCount, 5);
+
+    Frames(2);  // past the 0.02 s debounce
+    auto* loss = Track("PostItem")->AddComponent<PostItem>();
+    loss->_LikeNumber = -5;
+    Enter(loss->gameObject());
+    EXPECT_EQ(state(), GameState::Failed);
+}
+
+TEST_F(ContactsTest, SecondLikeItemWithinATenthIsIgnoredAndStays) {
+    Run(5);
+    LikeItem* first = Item(3);
+    LikeItem* second = Item(4);
+    Enter(first->gameObject());
+    Frames(5);  // 0.083 s
+    Enter(second->gameObject());
+    EXPECT_EQ(player->_CurrentCount, 8);
+    EXPECT_TRUE(second->gameObject().activeSelf());
+    Frames(2);
+    Enter(second->gameObject());
+    EXPECT_EQ(player->_CurrentCount, 12);
+}
+
+struct DrainCase {
+    float step;
+    std::vector<int> values;
+};
+
+class DrainTest : public ContactsTest, public ::testing::WithParamInterface<DrainCase> {};
+
+TEST_P(DrainTest, RoundsHalfToEvenAndCompletesWithMultiplierOne) {
+    const DrainCase& c = GetParam();
+    Play(3);
+    player->_DecreasePerStep = c.step;
+    host::TraceCapture trace;
+    auto* line = Track("FinishLine");
+    Enter(*line);
+    Enter(*line);  // a second entry starts no second drain
+    Frames(60);
+    EXPECT_EQ(DrainValues(trace), c.values);
+    ASSERT_EQ(trace.Count("result"), 1);
+    EXPECT_EQ(trace.Named("result")[0]["outcome"], "complete");
+    EXPECT_EQ(trace.Named("result")[0]["multiplier"], 1);
+    EXPECT_EQ(state(), GameState::Completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, DrainTest,
+                         ::testing::Values(DrainCase{1, {2, 1, 0}},
+                                           DrainCase{0.5f, {2, 2, 2, 1, 0}}));
+
+TEST_F(ContactsTest, BonusTilesOpenOrEndTheLevel) {
+    Play(50);
+    auto* tile = Track("Bonus");
+    auto* gate = Make("TileGate", tile);
+    BonusTile* open = tile->AddComponent<BonusTile>();
+    open->_Requirement = 50;
+    open->_Gate = &gate->node();
+    Enter(*tile);
+    Frames(20);
+    EXPECT_NEAR(gate->node().eulerAngles().y, 270, 0.1f);  // -90
+
+    auto* mirrored = Track("Bonus");
+    mirrored->node().SetLocalScale({-1, 1, 1});
+    auto* gate2 = Make("TileGate2", mirrored);
+    BonusTile* open2 = mirrored->AddComponent<BonusTile>();
+    open2->_Gate = &gate2->node();
+    Enter(*mirrored);
+    Frames(20);
+    EXPECT_NEAR(gate2->node().eulerAngles().y, 90, 0.1f);
+
+    host::TraceCapture trace;
+    auto* closed = Track("Bonus");
+    BonusTile* high = closed->AddComponent<BonusTile>();
+    high->_Requirement = 51;
+    high->_Multiplier = 3;
+    Enter(*closed);
+    EXPECT_EQ(state(), GameState::Completed);
+    EXPECT_FALSE(player->move);
+    EXPECT_EQ(trace.Named("result").at(0)["multiplier"], 3);
+}
+
+TEST_F(ContactsTest, CompletionKillsEveryTweenAndFreezesTheAnimators) {
+    Play(10);
+    auto* model = Make("Model", &player->gameObject());
+    host::Animator* animator = model->AddComponent<host::Animator>();
+    player->BackDown();
+    Frames(1);
+    ASSERT_GT(host::Tweens::Current().ActiveCount(), 0);
+    Enter(*Track("EndSystemPost"));
+    EXPECT_EQ(host::Tweens::Current().ActiveCount(), 0);
+    EXPECT_FALSE(animator->enabled());
+    EXPECT_EQ(state(), GameState::Completed);
+}
+
+TEST_F(ContactsTest, GameOverHidesTheModelAndEndsTheDrag) {
+    Play(5);
+    auto* model = Make("Model", &player->gameObject());
+    player->_AnimRotateParent = &model->node();
+    player->OnTouchDown({100, 0, 0});
+    player->OnGameOver();
+    EXPECT_FALSE(model->activeSelf());
+    EXPECT_FALSE(player->move);
+    EXPECT_EQ(state(), GameState::Failed);
+}
+
+TEST_F(ContactsTest, MoneyPickUpBurstsAndIsDestroyed) {
+    Play(5);
+    host::SceneObject* burst = engine.templates().CreateObject("Dollars");
+    burst->node().SetPosition({0, 4, 0});
+    controller->_DollarParticles = &burst->node();
+    auto* money = Track("Money", 30);
+    money->node().SetPosition({2, 0, 30});
+    const std::string name = money->name();
+    host::TraceCapture trace;
+    Enter(*money);
+    Frames(1);
+    EXPECT_EQ(scene().Find(name), nullptr);
+    host::SceneObject* spawned = scene().Find("Dollars");
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_FLOAT_EQ(spawned->node().position().x, 2);
+    EXPECT_FLOAT_EQ(spawned->node().position().y, 4);
+    EXPECT_FLOAT_EQ(spawned->node().position().z, 30);
+    ASSERT_EQ(trace.Count("contact"), 1);
+    EXPECT_EQ(trace.Named("contact")[0]["tag"], "Money");
+}
+
+TEST_F(ContactsTest, CollectEffectRestartsAtMostEveryHalfSecond) {
+    Play(5);
+    auto* effect = Make("Collect");
+    host::Animator* animator = effect->AddComponent<host::Animator>();
+    player->_CollectParticle = effect;
+    Frames(31);
+    player->ShowCollectParticle();
+    player->ShowCollectParticle();
+    EXPECT_EQ(animator->restartCount(), 2);  // created, then one restart
+    Frames(31);
+    player->ShowCollectParticle();
+    EXPECT_EQ(animator->restartCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContactsTest, RunningIntoALikeItemThroughThePhysicsStep) {
+    Run(5);
+    player->gameObject().AddComponent<host::Rigidbody>()->isKinematic = true;
+    player->gameObject().AddComponent<host::BoxCollider>();
+    LikeItem* item = Item(7);
+    item->transform().SetPosition({0, 0, player->transform().position().z + 3});
+    host::TraceCapture trace;
+    Frames(60);  // 5 units per second: the item is reached within the second
+    EXPECT_EQ(player->_CurrentCount, 12);
+    EXPECT_FALSE(item->gameObject().activeSelf());
+    ASSERT_EQ(trace.Count("contact"), 1);
+    EXPECT_EQ(trace.Named("contact")[0]["tag"], "NumberItem");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContactsTest, UpgradeEffectSpinsAndAppearsAtTheRunner) {
+    Run(5);
+    host::SceneObject* templ = engine.templates().CreateObject("UpgradeFx");
+    templ->node().SetPosition({0, 2, 0});
+    player->_UpgradeParticles = &templ->node();
+    player->transform().SetPosition({1, 0, 40});
+    host::LogCapture log;
+    player->ShowUpgradeParticles();
+    EXPECT_TRUE(log.Contains("Flipped"));
+    host::SceneObject* effect = scene().Find("UpgradeFx");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->activeInHierarchy());
+    EXPECT_FLOAT_EQ(effect->node().position().x, 1);
+    EXPECT_FLOAT_EQ(effect->node().position().y, 2);
+    EXPECT_FLOAT_EQ(effect->node().position().z, 40);
+}
+
+}  // namespace
