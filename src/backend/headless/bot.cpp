@@ -235,6 +235,8 @@ bool Bot::LoadJson(const Json& doc, const std::string& label) {
 }
 
 void Bot::Feed(host::Engine& engine) {
+    // Its levels played, the bot keeps its hands off whatever comes next.
+    if (done()) return;
     const double now = engine.clock().unscaledTime();
     const std::optional<Json> state = ReadSource(engine.scene(), profile_.state);
     if (!state) {
@@ -325,9 +327,11 @@ void Bot::Steer(host::Engine& engine) {
     const float width = static_cast<float>(input.screenWidth());
     auto screenX = [&](float x) { return util::Clamp((x - lo) / (hi - lo), 0, 1) * width; };
     if (!fingerDown_) {
+        // The drag starts next frame: a move queued with the touch down would merge into it.
         fingerX_ = screenX(pos.x);
         input.QueueTouch(host::TouchPhase::Began, {fingerX_, profile_.fingerY});
         fingerDown_ = true;
+        return;
     }
     const float wanted = screenX(targetX_);
     if (std::fabs(wanted - fingerX_) > 0.5f) {

@@ -86,7 +86,7 @@ class Bot {
 
     // Stop after this many levels have ended (0: never).
     void SetLevels(int levels) { levels_ = levels; }
-    // Looks at the scene and queues this frame's input and actions.
+    // Looks at the scene and queues this frame's input and actions; nothing once done().
     void Feed(host::Engine& engine);
 
     int levelsPlayed() const { return levelsPlayed_; }
