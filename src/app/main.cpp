@@ -2,6 +2,7 @@
 #include <fmt/core.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -29,7 +30,15 @@ struct Options {
     std::string platform = "desktop";
     std::string checkContent;
     bool verbose = false;
+    bool bot = false;
+    std::string botProfile;
+    int levels = 0;
+    bool secondsGiven = false;
 };
+
+// With the bot, --seconds is only a safety limit; without one it allows this much game time for
+// each level.
+constexpr double kBotSecondsPerLevel = 120;
 
 int RunContentCheck(const std::string& folder) {
     const headless::ContentReport report = headless::CheckContent(folder);
@@ -74,7 +83,8 @@ int RunHeadless(const Options& o) {
                                                          : std::filesystem::path(o.dataDir);
     host::Files::SetDataFolder(data.string());
     headless::RunOptions run;
-    run.seconds = o.seconds;
+    run.seconds =
+        o.bot && !o.secondsGiven ? kBotSecondsPerLevel * std::max(o.levels, 1) : o.seconds;
     run.scene = o.scene;
     run.content = o.content;
     if (o.seed >= 0) run.seed = static_cast<uint32_t>(o.seed);
@@ -89,6 +99,19 @@ int RunHeadless(const Options& o) {
         script.ApplyAdOutcomes(platform.ads);
         runner.SetScript(&script);
     }
+    headless::Bot bot;
+    if (o.bot) {
+        const std::string profile = o.botProfile.empty()
+                                        ? (std::filesystem::path(o.content) / "bot.json").string()
+                                        : o.botProfile;
+        if (!bot.Load(profile)) {
+            for (const std::string& e : bot.errors())
+                std::fprintf(stderr, "%s\n", e.c_str());
+            return 1;
+        }
+        bot.SetLevels(o.levels);
+        runner.SetBot(&bot);
+    }
     host::TraceCapture happened;
     const headless::RunSummary s = runner.Run();
     host::Trace::Close();
@@ -100,6 +123,13 @@ int RunHeadless(const Options& o) {
     fmt::print("scene '{}': {} frames, {:.2f} s of game time in {:.1f} ms ({:.0f}x real time)\n",
                engine.scene().name(), s.frames, s.gameSeconds, s.realMilliseconds, speed);
     PrintWhatHappened(happened);
+    if (o.bot && o.levels > 0 && !bot.done()) {
+        std::fprintf(stderr,
+                     "viralrush: the bot played %d of %d level(s) within %.0f s of game time\n",
+                     bot.levelsPlayed(), o.levels, run.seconds);
+        return 1;
+    }
+    if (o.bot) fmt::print("bot: {} level(s) played\n", bot.levelsPlayed());
     return 0;
 }
 
@@ -109,8 +139,10 @@ int main(int argc, char** argv) {
     CLI::App app{"Viral Rush: a runner game where the player is a like count."};
     Options o;
     app.add_flag("--headless", o.headless, "Run without a window at a fixed time step");
-    app.add_option("--seconds", o.seconds, "Seconds of game time to run headless")
-        ->check(CLI::PositiveNumber);
+    CLI::Option* seconds =
+        app.add_option("--seconds", o.seconds,
+                       "Seconds of game time to run headless (with --bot: a safety limit)")
+            ->check(CLI::PositiveNumber);
     app.add_option("--scene", o.scene, "Scene to load (content/scenes/NAME.json)");
     app.add_option("--content", o.content, "Content folder")->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", o.dataDir, "Folder for the save file and preferences");
@@ -122,8 +154,15 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"desktop", "android", "ios"}));
     app.add_option("--check-content", o.checkContent,
                    "Check every scene, prefab and script of a content folder, then exit");
+    app.add_flag("--bot", o.bot, "Play by itself through the finger input path");
+    app.add_option("--bot-profile", o.botProfile, "The bot's profile (default CONTENT/bot.json)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--levels", o.levels, "With --bot: stop once this many levels have ended")
+        ->check(CLI::PositiveNumber);
     app.add_flag("--verbose", o.verbose, "Print informational log lines too");
     CLI11_PARSE(app, argc, argv);
+    o.secondsGiven = seconds->count() > 0;
+    if (o.bot && o.scene.empty()) o.scene = "Game";
     if (argc == 1) o = DemoOptions();
 
     if (o.verbose) host::Log::SetConsoleLevel(host::LogLevel::Info);

@@ -2,8 +2,12 @@
 // component. Supported: bool, int, float, double, string, enums (by name or number), 2D/3D vectors,
 // colours, rotations (Euler degrees), lists, references to objects, nodes and components (within
 // the file or to a prefab), and named assets. Other headers add traits for their value types.
+// A trait may also give `static nlohmann::json Write(const T&)`, the field's current value as
+// JSON, so tools can read a field by name (host::ReadField); traits without it are simply not
+// readable that way.
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +53,12 @@ Component* FindComponentFor(SceneObject& object, std::string_view named,
 template <class T, class Enable = void>
 struct FieldTraits;
 
+// Whether a field type's traits can write its value as JSON.
+template <class T>
+concept WritableField = requires(const T& v) {
+    { FieldTraits<T>::Write(v) } -> std::convertible_to<nlohmann::json>;
+};
+
 template <class T>
 struct PlainCopy {
     static void Copy(T& dst, const T& src, const RefRemap&) { dst = src; }
@@ -58,56 +68,68 @@ template <>
 struct FieldTraits<bool> : PlainCopy<bool> {
     static const char* Name() { return "bool"; }
     static bool Read(bool& v, const nlohmann::json& j, LoadContext&, std::string& err);
+    static nlohmann::json Write(const bool& v);
 };
 template <>
 struct FieldTraits<int> : PlainCopy<int> {
     static const char* Name() { return "int"; }
     static bool Read(int& v, const nlohmann::json& j, LoadContext&, std::string& err);
+    static nlohmann::json Write(const int& v);
 };
 template <>
 struct FieldTraits<long long> : PlainCopy<long long> {
     static const char* Name() { return "long"; }
     static bool Read(long long& v, const nlohmann::json& j, LoadContext&, std::string& err);
+    static nlohmann::json Write(const long long& v);
 };
 template <>
 struct FieldTraits<float> : PlainCopy<float> {
     static const char* Name() { return "float"; }
     static bool Read(float& v, const nlohmann::json& j, LoadContext&, std::string& err);
+    static nlohmann::json Write(const float& v);
 };
 template <>
 struct FieldTraits<double> : PlainCopy<double> {
     static const char* Name() { return "double"; }
     static bool Read(double& v, const nlohmann::json& j, LoadContext&, std::string& err);
+    static nlohmann::json Write(const double& v);
 };
 template <>
 struct FieldTraits<std::string> : PlainCopy<std::string> {
     static const char* Name() { return "string"; }
     static bool Read(std::string& v, const nlohmann::json& j, LoadContext&, std::string& err);
+    static nlohmann::json Write(const std::string& v);
 };
 template <>
 struct FieldTraits<util::Vec2> : PlainCopy<util::Vec2> {
     static const char* Name() { return "vector2"; }
     static bool Read(util::Vec2& v, const nlohmann::json& j, LoadContext&, std::string& err);
+    static nlohmann::json Write(const util::Vec2& v);
 };
 template <>
 struct FieldTraits<util::Vec3> : PlainCopy<util::Vec3> {
     static const char* Name() { return "vector3"; }
     static bool Read(util::Vec3& v, const nlohmann::json& j, LoadContext&, std::string& err);
+    static nlohmann::json Write(const util::Vec3& v);
 };
 // Colours: [r, g, b], [r, g, b, a] with channels 0..1, or "#RRGGBB" / "#RRGGBBAA".
 template <>
 struct FieldTraits<util::Color> : PlainCopy<util::Color> {
     static const char* Name() { return "colour"; }
     static bool Read(util::Color& v, const nlohmann::json& j, LoadContext&, std::string& err);
+    static nlohmann::json Write(const util::Color& v);
 };
 // Rotations are written as Euler angles in degrees, [x, y, z].
 template <>
 struct FieldTraits<util::Quat> : PlainCopy<util::Quat> {
     static const char* Name() { return "rotation"; }
     static bool Read(util::Quat& v, const nlohmann::json& j, LoadContext&, std::string& err);
+    static nlohmann::json Write(const util::Quat& v);
 };
 
 bool ReadEnumValue(int& out, std::type_index type, const nlohmann::json& j, std::string& err);
+// The registered name of an enumeration value, else its number.
+nlohmann::json WriteEnumValue(int value, std::type_index type);
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
@@ -117,6 +139,9 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
         if (!ReadEnumValue(raw, typeid(E), j, err)) return false;
         v = static_cast<E>(raw);
         return true;
+    }
+    static nlohmann::json Write(const E& v) {
+        return WriteEnumValue(static_cast<int>(v), typeid(E));
     }
 };
 
@@ -143,6 +168,12 @@ struct FieldTraits<std::vector<T>> {
         dst.resize(src.size());
         for (size_t i = 0; i < src.size(); ++i)
             FieldTraits<T>::Copy(dst[i], src[i], remap);
+    }
+    static nlohmann::json Write(const std::vector<T>& v) requires WritableField<T> {
+        nlohmann::json out = nlohmann::json::array();
+        for (const T& e : v)
+            out.push_back(FieldTraits<T>::Write(e));
+        return out;
     }
 };
 
@@ -181,6 +212,8 @@ struct FieldTraits<Ref<T>> {
         const auto it = remap.find(static_cast<const Object*>(target));
         dst = it == remap.end() ? src : Ref<T>(static_cast<T*>(it->second));
     }
+    // The name of the target's scene object, or null when the reference is empty or dangles.
+    static nlohmann::json Write(const Ref<T>& v);
 
   private:
     static T* Resolve(SceneObject& target, const std::string& component);
@@ -207,6 +240,9 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
         }
         return true;
     }
+    static nlohmann::json Write(const std::shared_ptr<T>& v) {
+        return v ? nlohmann::json(v->name) : nlohmann::json(nullptr);
+    }
 };
 
 }  // namespace host
@@ -226,6 +262,19 @@ T* FieldTraits<Ref<T>>::Resolve(SceneObject& target, const std::string& componen
         Component* c = FindComponentFor(
             target, component, [](Component* p) -> Component* { return dynamic_cast<T*>(p); });
         return static_cast<T*>(c);
+    }
+}
+
+template <class T>
+nlohmann::json FieldTraits<Ref<T>>::Write(const Ref<T>& v) {
+    const T* target = v.get();
+    if (target == nullptr) return nullptr;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        return target->name();
+    } else if constexpr (std::is_same_v<T, Node>) {
+        return target->object().name();
+    } else {
+        return target->gameObject().name();
     }
 }
 

@@ -63,6 +63,13 @@ Component* Registry::AddTo(SceneObject& object, const TypeInfo& type) const {
     return object.AttachComponent(std::move(c), nullptr);
 }
 
+std::optional<nlohmann::json> ReadField(const Component& component, std::string_view field) {
+    const TypeInfo* type = component.typeInfo();
+    const FieldInfo* info = type ? type->FindField(field) : nullptr;
+    if (info == nullptr || !info->write) return std::nullopt;
+    return info->write(component);
+}
+
 bool CallOperation(Component& component, std::string_view operation) {
     const TypeInfo* type = component.typeInfo();
     const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
@@ -260,6 +267,43 @@ bool FieldTraits<util::Color>::Read(util::Color& v, const nlohmann::json& j, Loa
     if (!ReadFloats(j, f, 3, 4, "rgba", err)) return false;
     v = {f[0], f[1], f[2], f[3]};
     return true;
+}
+
+nlohmann::json WriteEnumValue(int value, std::type_index type) {
+    const std::vector<std::string>* names = RegisteredEnumNames(type);
+    if (names && value >= 0 && value < static_cast<int>(names->size())) return (*names)[value];
+    return value;
+}
+
+nlohmann::json FieldTraits<bool>::Write(const bool& v) {
+    return v;
+}
+nlohmann::json FieldTraits<int>::Write(const int& v) {
+    return v;
+}
+nlohmann::json FieldTraits<long long>::Write(const long long& v) {
+    return v;
+}
+nlohmann::json FieldTraits<float>::Write(const float& v) {
+    return v;
+}
+nlohmann::json FieldTraits<double>::Write(const double& v) {
+    return v;
+}
+nlohmann::json FieldTraits<std::string>::Write(const std::string& v) {
+    return v;
+}
+nlohmann::json FieldTraits<util::Vec2>::Write(const util::Vec2& v) {
+    return {v.x, v.y};
+}
+nlohmann::json FieldTraits<util::Vec3>::Write(const util::Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+nlohmann::json FieldTraits<util::Color>::Write(const util::Color& v) {
+    return {v.r, v.g, v.b, v.a};
+}
+nlohmann::json FieldTraits<util::Quat>::Write(const util::Quat& v) {
+    return FieldTraits<util::Vec3>::Write(v.EulerAngles());
 }
 
 bool ReadEnumValue(int& out, std::type_index type, const nlohmann::json& j, std::string& err) {

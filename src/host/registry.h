@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -34,6 +35,9 @@ struct FieldInfo {
     std::function<bool(Component&, const nlohmann::json&, LoadContext&, std::string& err)> read;
     // Copies the field from a template's component into its copy, remapping references.
     std::function<void(Component& dst, const Component& src, const RefRemap&)> copy;
+    // The field's current value as JSON (the shape scene data gives it in, references as the
+    // target object's name); empty when the field's type cannot be written.
+    std::function<nlohmann::json(const Component&)> write;
 };
 
 struct OperationInfo {
@@ -75,6 +79,11 @@ class TypeBuilder {
             FieldTraits<M>::Copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member,
                                  remap);
         };
+        if constexpr (WritableField<M>) {
+            f.write = [member](const Component& c) {
+                return nlohmann::json(FieldTraits<M>::Write(static_cast<const T&>(c).*member));
+            };
+        }
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -169,6 +178,10 @@ TypeBuilder<T>& TypeBuilder<T>::Base(std::string_view baseName) {
     }
     return *this;
 }
+
+// Reads a registered field of a component by name: its value as JSON, or nothing when the
+// component's type has no such field or the field's type cannot be written.
+std::optional<nlohmann::json> ReadField(const Component& component, std::string_view field);
 
 // Calls a registered operation by name with no arguments; false (and a log line) when the
 // component's type has no such operation.

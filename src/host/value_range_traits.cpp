@@ -64,6 +64,20 @@ bool ReadMinRange(R& v, const Json& j, std::string& err) {
     return true;
 }
 
+// Written back with every key, in the form Read takes.
+template <class R>
+Json WriteMinMax(const R& v) {
+    return {{"min", FieldTraits<decltype(v.min)>::Write(v.min)},
+            {"max", FieldTraits<decltype(v.max)>::Write(v.max)}};
+}
+
+template <class R>
+Json WriteMinRange(const R& v) {
+    return {{"useRange", v.useRange},
+            {"min", FieldTraits<decltype(v.min)>::Write(v.min)},
+            {"range", FieldTraits<decltype(v.range)>::Write(v.range)}};
+}
+
 }  // namespace
 
 bool FieldTraits<util::MinMaxFloat>::Read(util::MinMaxFloat& v, const Json& j, LoadContext&,
@@ -97,6 +111,31 @@ bool FieldTraits<util::MinRangeVector2>::Read(util::MinRangeVector2& v, const Js
 bool FieldTraits<util::MinRangeVector3>::Read(util::MinRangeVector3& v, const Json& j, LoadContext&,
                                               std::string& err) {
     return ReadMinRange(v, j, err);
+}
+
+Json FieldTraits<util::MinMaxFloat>::Write(const util::MinMaxFloat& v) {
+    return WriteMinMax(v);
+}
+Json FieldTraits<util::MinMaxInt>::Write(const util::MinMaxInt& v) {
+    return WriteMinMax(v);
+}
+Json FieldTraits<util::MinMaxVector2>::Write(const util::MinMaxVector2& v) {
+    return WriteMinMax(v);
+}
+Json FieldTraits<util::MinMaxVector3>::Write(const util::MinMaxVector3& v) {
+    return WriteMinMax(v);
+}
+Json FieldTraits<util::MinRangeFloat>::Write(const util::MinRangeFloat& v) {
+    return WriteMinRange(v);
+}
+Json FieldTraits<util::MinRangeInt>::Write(const util::MinRangeInt& v) {
+    return WriteMinRange(v);
+}
+Json FieldTraits<util::MinRangeVector2>::Write(const util::MinRangeVector2& v) {
+    return WriteMinRange(v);
+}
+Json FieldTraits<util::MinRangeVector3>::Write(const util::MinRangeVector3& v) {
+    return WriteMinRange(v);
 }
 
 }  // namespace host

@@ -27,6 +27,7 @@ bool HeadlessRunner::Prepare(std::string& error) {
 
 void HeadlessRunner::Step() {
     if (script_ != nullptr) script_->Feed(engine_, engine_.clock().unscaledTime() + options_.step);
+    if (bot_ != nullptr) bot_->Feed(engine_);
     engine_.Frame(options_.step);
 }
 
@@ -34,7 +35,8 @@ RunSummary HeadlessRunner::Run() {
     RunSummary summary;
     const auto start = std::chrono::steady_clock::now();
     if (!Prepare(summary.error)) return summary;
-    while (engine_.clock().time() + 1e-9 < options_.seconds && !engine_.quitRequested()) {
+    while (engine_.clock().time() + 1e-9 < options_.seconds && !engine_.quitRequested() &&
+           !(bot_ != nullptr && bot_->done())) {
         const double before = engine_.clock().time();
         Step();
         // Game time stopped (time scale 0) must not hang a headless run: real time bounds it too.

@@ -1,11 +1,13 @@
 // The headless backend's frame loop: a fixed time step, no window, as fast as the machine allows.
-// It loads a scene (or an empty one), runs it for a number of seconds of game time and quits.
+// It loads a scene (or an empty one), runs it for a number of seconds of game time (or until the
+// bot has played its levels) and quits.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "backend/headless/bot.h"
 #include "backend/headless/script_player.h"
 #include "host/engine.h"
 
@@ -39,11 +41,15 @@ class HeadlessRunner {
     void Step();
     // Plays this script during the run (not owned; may be null).
     void SetScript(ScriptPlayer* script) { script_ = script; }
+    // Lets the bot play during the run (not owned; may be null); the run ends early once the bot
+    // is done.
+    void SetBot(Bot* bot) { bot_ = bot; }
 
   private:
     host::Engine& engine_;
     RunOptions options_;
     ScriptPlayer* script_ = nullptr;
+    Bot* bot_ = nullptr;
 };
 
 // The data folder a headless run uses when none is given.

@@ -1,0 +1,300 @@
+#include "backend/headless/bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "host/engine_fixture.h"
+#include "host/host_types.h"
+#include "host/input.h"
+#include "host/temp_content_folder.h"
+#include "host/trace.h"
+#include "host/value_range_traits.h"
+#include "util/value_range.h"
+
+namespace {
+
+enum class FlowState { Idle, Gameplay, Completed, Failed };
+
+// Holds the game state and counts what the bot asks of the flow.
+class Flow : public host::Component {
+  public:
+    FlowState _State = FlowState::Idle;
+    int starts = 0;
+    int continues = 0;
+    int retries = 0;
+
+    void Begin() {
+        ++starts;
+        _State = FlowState::Gameplay;
+    }
+    void Continue() {
+        ++continues;
+        _State = FlowState::Idle;
+    }
+    void Retry() {
+        ++retries;
+        _State = FlowState::Idle;
+    }
+    static void Describe(host::TypeBuilder<Flow>& t) {
+        t.Field("_State", &Flow::_State);
+        t.Operation("Begin", &Flow::Begin);
+        t.Operation("Continue", &Flow::Continue);
+        t.Operation("Retry", &Flow::Retry);
+    }
+};
+
+// Steers like a relative finger drag: the finger's offset since it went down, one screen width
+// for the whole x range.
+class Runner : public host::Component {
+  public:
+    util::MinMaxFloat _XRange{-2, 2};
+    float downFinger = 0;
+    float downX = 0;
+
+    void Update() override {
+        const host::Input& input = host::Input::Current();
+        if (input.touchCount() == 0) return;
+        const host::Touch t = input.GetTouch();
+        util::Vec3 p = transform().position();
+        if (t.phase == host::TouchPhase::Began) {
+            downFinger = t.position.x;
+            downX = p.x;
+            return;
+        }
+        if (t.phase != host::TouchPhase::Moved) return;
+        const float perPixel = (_XRange.max - _XRange.min) / input.screenWidth();
+        p.x = util::Clamp(downX + (t.position.x - downFinger) * perPixel, _XRange.min, _XRange.max);
+        transform().SetPosition(p);
+    }
+    static void Describe(host::TypeBuilder<Runner>& t) { t.Field("_XRange", &Runner::_XRange); }
+};
+
+class Item : public host::Component {
+  public:
+    int _Count = 0;
+    static void Describe(host::TypeBuilder<Item>& t) { t.Field("_Count", &Item::_Count); }
+};
+
+enum class GateKind { Up, Down };
+
+class SignedGate : public host::Component {
+  public:
+    GateKind type = GateKind::Up;
+    float value = 0;
+    static void Describe(host::TypeBuilder<SignedGate>& t) {
+        t.Field("type", &SignedGate::type);
+        t.Field("value", &SignedGate::value);
+    }
+};
+
+constexpr const char* kProfile = R"({
+    "startControl": "TapToPlay",
+    "state": {"object": "GameController", "component": "Flow", "field": "_State"},
+    "onCompleted": {"object": "GameController", "component": "Flow", "operation": "Continue"},
+    "onFailed": {"object": "GameController", "operation": "Retry"},
+    "player": {"object": "Player"},
+    "lanes": 5,
+    "lookAhead": 20,
+    "startWait": 0.1,
+    "resultWait": 1,
+    "targets": [
+        {"tag": "NumberItem", "component": "Item", "field": "_Count"},
+        {"tag": "Gate", "component": "SignedGate", "field": "value",
+         "negativeWhen": {"field": "type", "in": ["Down"]}}
+    ]})";
+
+class BotTest : public testing_support::EngineTest {
+  protected:
+    BotTest() {
+        host::RegisterHostTypes();
+        auto& r = host::Registry::Global();
+        r.Register<Flow>("Flow", &Flow::Describe);
+        r.Register<Runner>("Runner", &Runner::Describe);
+        r.Register<Item>("Item", &Item::Describe);
+        r.Register<SignedGate>("SignedGate", &SignedGate::Describe);
+        r.RegisterEnum<FlowState>({"Idle", "Gameplay", "Completed", "Failed"});
+        r.RegisterEnum<GateKind>({"Up", "Down"});
+        content.Write("scenes/bot.json", R"({"objects": [
+            {"name": "GameController", "id": 1, "components": [{"type": "Flow"}]},
+            {"name": "Player", "components": [{"type": "Runner"}]},
+            {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+                {"name": "TapToPlay", "components": [
+                    {"type": "RectTransform", "fields": {"sizeDelta": [400, 200]}},
+                    {"type": "UIImage"},
+                    {"type": "UIButton", "fields": {"onClick": [
+                        {"target": {"ref": 1}, "operation": "Begin"}]}}]}]}]})");
+        EXPECT_TRUE(engine.LoadScene("bot").empty());
+        EXPECT_TRUE(bot.LoadJson(nlohmann::json::parse(kProfile), "profile"));
+    }
+
+    Flow& flow() { return *scene().Find("GameController")->GetComponent<Flow>(); }
+    host::Node& player() { return scene().Find("Player")->node(); }
+
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            bot.Feed(engine);
+            engine.Frame(1.0 / 60.0);
+        }
+    }
+    void AddItem(const char* tag, util::Vec3 at, int count) {
+        host::SceneObject* o = Make("Item");
+        o->SetTag(tag);
+        o->node().SetPosition(at);
+        o->AddComponent<Item>()->_Count = count;
+    }
+    std::vector<std::string> BotEvents() const {
+        std::vector<std::string> out;
+        for (const auto& e : capture.events()) {
+            if (e["ev"] == "bot") out.push_back(e["what"].get<std::string>());
+        }
+        return out;
+    }
+
+    host_test::TempContentFolder content{engine};
+    host::TraceCapture capture;
+    headless::Bot bot;
+};
+
+TEST_F(BotTest, PressesTheStartControlWithAFingerTapAtItsCentre) {
+    Steps(3);
+    EXPECT_EQ(flow().starts, 0) << "waits startWait before pressing";
+    Steps(10);
+    EXPECT_EQ(flow().starts, 1);
+    EXPECT_EQ(flow()._State, FlowState::Gameplay);
+    ASSERT_FALSE(BotEvents().empty());
+    EXPECT_EQ(BotEvents().front(), "start");
+    nlohmann::json start;
+    for (const auto& e : capture.events()) {
+        if (e["ev"] == "bot" && start.is_null()) start = e;
+    }
+    EXPECT_FLOAT_EQ(start["x"].get<float>(), 540);
+    EXPECT_FLOAT_EQ(start["y"].get<float>(), 960);
+}
+
+struct SteerCase {
+    const char* name;
+    std::vector<std::pair<util::Vec3, int>> items;  // position and value of each item
+    float expectedX;
+};
+
+class BotSteerTest : public BotTest, public ::testing::WithParamInterface<SteerCase> {};
+
+TEST_P(BotSteerTest, SteersTowardWhatRaisesTheCountAndAwayFromWhatLowersIt) {
+    for (const auto& [at, count] : GetParam().items)
+        AddItem("NumberItem", at, count);
+    flow()._State = FlowState::Gameplay;
+    Steps(10);
+    EXPECT_FLOAT_EQ(bot.targetX(), GetParam().expectedX);
+    EXPECT_TRUE(bot.fingerDown());
+    // The drag moved the player there through the input path.
+    EXPECT_NEAR(player().position().x, GetParam().expectedX, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lanes, BotSteerTest,
+    ::testing::Values(SteerCase{"positive_right", {{{2, 0, 10}, 5}}, 2},
+                      SteerCase{"negative_ahead_nearest_free_lane", {{{0, 0, 8}, -5}}, -1},
+                      SteerCase{
+                          "negative_ahead_positive_left", {{{0, 0, 5}, -10}, {{-2, 0, 12}, 3}}, -2},
+                      SteerCase{"larger_of_two_positives", {{{-2, 0, 6}, 2}, {{2, 0, 6}, 9}}, 2},
+                      SteerCase{"beyond_look_ahead_unseen", {{{2, 0, 30}, 50}}, 0},
+                      SteerCase{"behind_player_unseen", {{{-2, 0, -3}, 50}}, 0}),
+    [](const ::testing::TestParamInfo<SteerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BotTest, TheSignCanComeFromAnotherField) {
+    auto gate = [&](util::Vec3 at, GateKind kind) {
+        host::SceneObject* o = Make("Gate");
+        o->SetTag("Gate");
+        o->node().SetPosition(at);
+        SignedGate* g = o->AddComponent<SignedGate>();
+        g->type = kind;
+        g->value = 4;
+    };
+    gate({-2, 0, 6}, GateKind::Down);
+    gate({1, 0, 6}, GateKind::Up);
+    flow()._State = FlowState::Gameplay;
+    Steps(5);
+    EXPECT_FLOAT_EQ(bot.targetX(), 1);
+}
+
+TEST_F(BotTest, GoesOnAfterEachResultAndStopsAfterTheWantedLevels) {
+    bot.SetLevels(2);
+    Steps(20);
+    ASSERT_EQ(flow()._State, FlowState::Gameplay);
+    EXPECT_TRUE(bot.fingerDown());
+
+    flow()._State = FlowState::Completed;
+    Steps(30);
+    EXPECT_EQ(bot.levelsPlayed(), 1);
+    EXPECT_FALSE(bot.fingerDown()) << "the finger lifts when the level ends";
+    EXPECT_EQ(flow().continues, 0) << "waits resultWait before going on";
+    Steps(40);
+    EXPECT_EQ(flow().continues, 1);
+    EXPECT_EQ(flow().retries, 0);
+    EXPECT_FALSE(bot.done());
+
+    Steps(20);  // Idle again: the bot starts the next level
+    ASSERT_EQ(flow()._State, FlowState::Gameplay);
+    flow()._State = FlowState::Failed;
+    Steps(70);
+    EXPECT_EQ(flow().retries, 1);
+    EXPECT_EQ(flow().continues, 1);
+    EXPECT_EQ(bot.levelsPlayed(), 2);
+    EXPECT_TRUE(bot.done());
+    EXPECT_EQ(flow().starts, 2);
+
+    const std::vector<std::string> events = BotEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "continue"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "retry"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "start"), 2);
+}
+
+TEST_F(BotTest, AMissingStateIsReportedOnceAndNothingIsPressed) {
+    host::LogCapture log;
+    scene().DestroyImmediate(*scene().Find("GameController"));
+    Steps(30);
+    int warnings = 0;
+    for (const auto& line : log.lines())
+        warnings += line.text.find("cannot read the game state") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(BotEvents().empty());
+}
+
+TEST(BotProfileTest, MistakesAreNamedByTheirKey) {
+    struct Case {
+        const char* profile;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {R"([1, 2])", "expected an object"},
+        {R"({"startControl": 3})", "startControl"},
+        {R"({"state": {"field": false}})", "state.field"},
+        {R"({"onCompleted": {"object": "HUD"}})", "onCompleted"},
+        {R"({"player": {"xRange": [2, -2]}})", "player.xRange"},
+        {R"({"lanes": 1})", "lanes"},
+        {R"({"lookAhead": 0})", "lookAhead"},
+        {R"({"targets": {}})", "targets"},
+        {R"({"targets": [{"tag": "NumberItem"}]})", "targets[0].field"},
+        {R"({"targets": [{"tag": "G", "field": "v", "negativeWhen": ["Down"]}]})",
+         "targets[0].negativeWhen"},
+    };
+    for (const Case& c : cases) {
+        headless::Bot bot;
+        EXPECT_FALSE(bot.LoadJson(nlohmann::json::parse(c.profile), "p.json")) << c.profile;
+        ASSERT_FALSE(bot.errors().empty()) << c.profile;
+        EXPECT_NE(bot.errors().front().find(c.mentions), std::string::npos) << bot.errors().front();
+        EXPECT_EQ(bot.errors().front().rfind("p.json", 0), 0u) << bot.errors().front();
+    }
+}
+
+TEST(BotProfileTest, TheShippedProfileLoads) {
+    headless::Bot bot;
+    EXPECT_TRUE(bot.Load(std::filesystem::path(VIRALRUSH_SOURCE_DIR) / "content" / "bot.json"))
+        << (bot.errors().empty() ? "" : bot.errors().front());
+    EXPECT_EQ(bot.profile().startControl, "TapToPlay");
+    EXPECT_FALSE(bot.profile().targets.empty());
+}
+
+}  // namespace
