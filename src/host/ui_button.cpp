@@ -1,5 +1,8 @@
 #include "host/ui_button.h"
 
+#include "host/engine.h"
+#include "host/pointer_clicks.h"
+
 #include "host/canvas_group.h"
 #include "host/log.h"
 #include "host/scene_object.h"
@@ -99,6 +102,10 @@ bool UIButton::Click() {
     for (const auto& listener : listeners)
         listener();
     return true;
+}
+
+void UIButton::Awake() {
+    Engine::Current().Service<PointerClicks>();
 }
 
 void UIButton::Describe(TypeBuilder<UIButton>& t) {

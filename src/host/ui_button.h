@@ -46,6 +46,9 @@ class UIButton : public Component {
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void RemoveAllListeners() { listeners_.clear(); }
 
+    // A pointer press and release over the button click it (see PointerClicks).
+    void Awake() override;
+
     // Interactable, enabled, active, and not under a group that is not interactable.
     bool IsInteractable() const;
     // Runs onClick and the listeners when the button is interactable; false otherwise. A bound

@@ -10,7 +10,6 @@
 #include "host/registry.h"
 #include "host/scene_loader.h"
 #include "host/trace.h"
-#include "host/ui_hit_test.h"
 
 namespace headless {
 namespace {
@@ -142,8 +141,8 @@ void ReadXRange(host::SceneObject& player, const Bot::Profile& p, float& lo, flo
     hi = b;
 }
 
-// Clicks a button the way the start control is pressed: a finger tap at its centre, then the
-// button's click. False when there is no such active object.
+// Presses a button the way a player does: a finger tap at its centre, which the engine's pointer
+// clicks turn into the button's click. False when there is no such active object.
 bool PressButton(host::Engine& engine, const std::string& name, util::Vec2& where) {
     host::SceneObject* control = engine.scene().Find(name);
     if (control == nullptr) return false;
@@ -153,7 +152,7 @@ bool PressButton(host::Engine& engine, const std::string& name, util::Vec2& wher
                  : util::Vec2{input.screenWidth() / 2.0f, input.screenHeight() / 2.0f};
     input.QueueTouch(host::TouchPhase::Began, where);
     input.QueueTouch(host::TouchPhase::Ended, where);
-    return host::ClickButton(*control);
+    return true;
 }
 
 }  // namespace

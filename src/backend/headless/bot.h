@@ -16,9 +16,8 @@ namespace headless {
 
 // What the bot does, frame by frame (Feed runs before each frame, like a script):
 // - Idle: after `startWait` real seconds it presses the start control: a finger goes down and up
-//   at the centre of the control's screen rectangle (so the game's touch listeners see a tap),
-//   and the control's button is clicked (the engine has no pointer-to-button dispatch, so the
-//   click is made the way a script's `tap` makes it). While still Idle it presses again every
+//   at the centre of the control's screen rectangle; the engine turns the tap into the button's
+//   click (host::PointerClicks), as for a player. While still Idle it presses again every
 //   `startWait` seconds.
 // - Gameplay: it looks ahead of the player along +z, `lookAhead` metres, for active objects with
 //   a target tag, reads each one's value, and scores `lanes` evenly spaced x positions across the
