@@ -68,6 +68,15 @@ bool SceneLoader::ReadJsonFile(const std::filesystem::path& path, const std::str
     return true;
 }
 
+bool SceneLoader::ReadJsonFile(const std::filesystem::path& path, nlohmann::json& out,
+                               std::vector<std::string>& messages) {
+    std::vector<LoadError> errors;
+    const bool ok = ReadJsonFile(path, path.string(), out, errors);
+    for (const LoadError& e : errors)
+        messages.push_back(e.ToString());
+    return ok;
+}
+
 bool SceneLoader::LoadScene(const nlohmann::json& doc) {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         Error("", "objects", "a scene file is an object with a list \"objects\"");

@@ -26,6 +26,9 @@ class SceneLoader {
     // Reads a JSON file; a missing file or bad JSON becomes a LoadError.
     static bool ReadJsonFile(const std::filesystem::path& path, const std::string& label,
                              nlohmann::json& out, std::vector<LoadError>& errors);
+    // The same, for readers that keep their problems as lines of text (scripts, profiles).
+    static bool ReadJsonFile(const std::filesystem::path& path, nlohmann::json& out,
+                             std::vector<std::string>& messages);
 
   private:
     struct PendingComponent {

@@ -159,12 +159,7 @@ bool PressButton(host::Engine& engine, const std::string& name, util::Vec2& wher
 
 bool Bot::Load(const std::filesystem::path& path) {
     Json doc;
-    std::vector<host::LoadError> errors;
-    if (!host::SceneLoader::ReadJsonFile(path, path.string(), doc, errors)) {
-        for (const auto& e : errors)
-            errors_.push_back(e.ToString());
-        return false;
-    }
+    if (!host::SceneLoader::ReadJsonFile(path, doc, errors_)) return false;
     return LoadJson(doc, path.string());
 }
 

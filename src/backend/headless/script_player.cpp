@@ -90,12 +90,7 @@ host::Component* FindComponent(host::SceneObject& o, const std::string& type,
 
 bool ScriptPlayer::Load(const std::filesystem::path& path) {
     nlohmann::json doc;
-    std::vector<host::LoadError> errors;
-    if (!host::SceneLoader::ReadJsonFile(path, path.string(), doc, errors)) {
-        for (const auto& e : errors)
-            errors_.push_back(e.ToString());
-        return false;
-    }
+    if (!host::SceneLoader::ReadJsonFile(path, doc, errors_)) return false;
     return LoadJson(doc, path.string());
 }
 
