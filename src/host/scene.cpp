@@ -20,7 +20,10 @@ void CollectPreOrder(SceneObject& o, std::vector<SceneObject*>& out) {
 Scene::Scene(Engine& engine, bool live) : engine_(engine), live_(live) {}
 
 Scene::~Scene() {
-    // Teardown: free everything without callbacks into game code that may already be gone.
+    // A live scene going away with its engine ends its objects as a scene load does: OnDisable
+    // and OnDestroy run, so listeners of static events leave them before the objects are freed.
+    if (live_) Unload(true);
+    // What is left (templates, which never ran) is freed without callbacks.
     for (Node* r : std::vector<Node*>(roots_)) {
         std::vector<SceneObject*> subtree;
         CollectPreOrder(r->object(), subtree);
@@ -271,7 +274,8 @@ SceneObject* Scene::CopySuspended(const SceneObject& original, Node* parent) {
     CopyInto(original, *root, remap, pairs);
     // Fields last: a reference may point at any object of the copy.
     for (const auto& [from, to] : pairs) {
-        for (const FieldInfo& f : from->type_->fields) f.copy(*to, *from, remap);
+        for (const FieldInfo& f : from->type_->fields)
+            f.copy(*to, *from, remap);
     }
     return root;
 }

@@ -41,10 +41,6 @@ void UIManager::OnEnable() {
         this, [this](const SavedData& data) { OnSaveFileLoaded(data); });
 }
 
-UIManager::~UIManager() {
-    GameSaveHelper::OnSaveFileLoaded.Unsubscribe(this);
-}
-
 void UIManager::OnDisable() {
     GameSaveHelper::OnSaveFileLoaded.Unsubscribe(this);
 }

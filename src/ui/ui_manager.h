@@ -49,8 +49,6 @@ class UIManager : public host::Component {
     // Listens to / leaves the save notification, which refreshes the money counter.
     void OnEnable() override;
     void OnDisable() override;
-    // Leaves the notification too when destroyed without being disabled first.
-    ~UIManager() override;
 
     // The level number on the progress bar, the finish line's z, and the upgrade panel off on
     // level 1 (or below).

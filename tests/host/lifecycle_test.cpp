@@ -142,4 +142,20 @@ TEST_F(LifecycleTest, ChangesDuringTheUpdateWalkAreSafe) {
     EXPECT_EQ(r->updates, 1);
 }
 
+// An engine going away ends its live objects like a scene load: listeners of static events get
+// OnDisable (and OnDestroy) before they are freed, so nothing calls a freed component later.
+TEST(EngineTeardownTest, LiveObjectsGetOnDisableAndOnDestroy) {
+    host::Registry::Global().Register<Recorder>("Recorder", &Recorder::Describe);
+    testing_support::Journal().clear();
+    {
+        host::Engine engine;
+        engine.scene().CreateObject("o")->AddComponent<Recorder>();
+        engine.templates().CreateObject("template")->AddComponent<Recorder>();  // never ran
+        engine.Frame(1.0 / 60);
+        testing_support::Journal().clear();
+    }
+    EXPECT_EQ(testing_support::Journal(), (Lines{"o.R:OnDisable", "o.R:OnDestroy"}));
+    testing_support::Journal().clear();
+}
+
 }  // namespace

@@ -78,10 +78,6 @@ void GameController::OnEnable() {
         this, [this](const SavedData& data) { OnSaveFileLoaded(data); });
 }
 
-GameController::~GameController() {
-    GameSaveHelper::OnSaveFileLoaded.Unsubscribe(this);
-}
-
 void GameController::OnDisable() {
     GameSaveHelper::OnSaveFileLoaded.Unsubscribe(this);
 }

@@ -73,8 +73,6 @@ class GameController : public host::Component {
     // Listens to / leaves the save notification.
     void OnEnable() override;
     void OnDisable() override;
-    // Leaves the notification too when destroyed without being disabled first.
-    ~GameController() override;
     // Initialises the analytics SDK.
     void Start() override;
     // The release hint of level 1.
