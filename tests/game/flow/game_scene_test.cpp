@@ -35,7 +35,7 @@ TEST_F(GameSceneTest, LoadNotificationReachesTheListenersBeforeTheLevelIsSetUp) 
     EXPECT_EQ(trace.Count("level"), 0);
     Frames(1);
     ASSERT_EQ(trace.Count("level"), 1);
-    EXPECT_EQ(trace.Named("level")[0]["template"], "Level_1_FirstSteps");
+    EXPECT_EQ(trace.Named("level")[0]["template"], "Level_1_TestRun");
     // The start count set at level set-up came from the derived upgrades.
     EXPECT_EQ(PlayerController::Instance->_CurrentCount, 1);
     EXPECT_EQ(Text(scene(), "LevelInProgress")->text, "1");
@@ -67,7 +67,7 @@ TEST_F(GameSceneTest, NextLevelReloadsIntoTheSavedLevel) {
     Frames(2);
     ASSERT_EQ(trace.Count("level"), 1);
     EXPECT_EQ(trace.Named("level")[0]["external"], 2);
-    EXPECT_EQ(trace.Named("level")[0]["template"], "Level_2_SideStep");
+    EXPECT_EQ(trace.Named("level")[0]["template"], "Level_2_FirstSteps");
     EXPECT_TRUE(scene().Find("IncrementalSystemUI", true)->activeSelf());
 }
 

@@ -148,4 +148,21 @@ TEST_F(RunnerTest, StartTurnsTheModelToThePlayRotation) {
     EXPECT_NEAR(model->node().eulerAngles().y, 90, 0.01f);
 }
 
+// An engine torn down with its scene frees the player without disabling it; the static touch
+// events must not keep calling it (the next engine of the process would reach freed memory).
+TEST(PlayerTeardownTest, EngineTeardownLeavesTheTouchEvents) {
+    const void* gone = nullptr;
+    {
+        host::Engine engine;
+        PlayerController* p =
+            engine.scene().CreateObject("Player")->AddComponent<PlayerController>();
+        engine.Frame(1.0 / 60);
+        ASSERT_TRUE(TouchManager::OnTouchDown.HasListener(p));
+        gone = p;
+    }
+    EXPECT_FALSE(TouchManager::OnTouchDown.HasListener(gone));
+    EXPECT_FALSE(TouchManager::OnTouchDrag.HasListener(gone));
+    EXPECT_FALSE(TouchManager::OnTouchUp.HasListener(gone));
+}
+
 }  // namespace

@@ -1,0 +1,94 @@
+// One full headless run of the test level: the game scene loaded, content/scripts/test_level.json
+// starting the level and steering onto every gain, the runner crossing the finish line and ending
+// on the end section (17 s of game time at the fixed 1/60 s step). Reports simulated frames per
+// second and game time per wall time. Goal: at least 2,000x real time (release build).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "backend/headless/headless_platform.h"
+#include "backend/headless/headless_runner.h"
+#include "game/economy/game_save_helper.h"
+#include "game/game_types.h"
+#include "host/files.h"
+#include "host/host_types.h"
+#include "host/log.h"
+#include "host/prefs.h"
+#include "host/trace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kRunSeconds = 17;  // the result comes at about 16.4 s
+
+const fs::path kContent = fs::path(VIRALRUSH_SOURCE_DIR) / "content";
+
+// Each run starts from a fresh save, so every run plays the test level (level 1).
+void FreshSave(const fs::path& data) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    host::Prefs::Reload();
+    GameSaveHelper::OnSaveFileLoaded.Clear();
+}
+
+// The script is copied by the caller: a player keeps its place in the steps it has played.
+headless::RunSummary PlayOnce(headless::ScriptPlayer& script) {
+    headless::HeadlessPlatform platform;
+    host::Engine engine;
+    headless::RunOptions options;
+    options.seconds = kRunSeconds;
+    options.scene = "Game";
+    options.content = kContent;
+    options.seed = 1;
+    headless::HeadlessRunner runner(engine, options);
+    runner.SetScript(&script);
+    return runner.Run();
+}
+
+// Whether a run of the script completes the level with a multiplier above 1.
+bool RunCompletes(const headless::ScriptPlayer& script) {
+    host::TraceCapture trace;
+    headless::ScriptPlayer fresh = script;
+    if (!PlayOnce(fresh).ok) return false;
+    const auto results = trace.Named("result");
+    return results.size() == 1 && results[0]["outcome"] == "complete" &&
+           results[0]["multiplier"].get<double>() > 1.0;
+}
+
+void BM_TestLevelRun(benchmark::State& state) {
+    const fs::path data = fs::temp_directory_path() / "viralrush-level-bench";
+    host::Files::SetDataFolder(data.string());
+    host::Log::SetConsoleEnabled(false);
+    host::RegisterHostTypes();
+    RegisterGameTypes();
+    headless::ScriptPlayer script;
+    FreshSave(data);
+    if (!script.Load(kContent / "scripts/test_level.json") || !RunCompletes(script)) {
+        state.SkipWithError("the scripted run does not complete the test level");
+    } else {
+        long long frames = 0;
+        double gameSeconds = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            FreshSave(data);
+            headless::ScriptPlayer fresh = script;
+            state.ResumeTiming();
+            const headless::RunSummary summary = PlayOnce(fresh);
+            frames = summary.frames;
+            gameSeconds = summary.gameSeconds;
+        }
+        using benchmark::Counter;
+        state.counters["frames"] = static_cast<double>(frames);
+        state.counters["fps"] =
+            Counter(static_cast<double>(frames), Counter::kIsIterationInvariantRate);
+        state.counters["x_real_time"] = Counter(gameSeconds, Counter::kIsIterationInvariantRate);
+    }
+    GameSaveHelper::OnSaveFileLoaded.Clear();
+    host::Log::SetConsoleEnabled(true);
+    host::Files::SetDataFolder("");
+    fs::remove_all(data);
+}
+BENCHMARK(BM_TestLevelRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The shipped content played end to end, headless: the scripted run of the test level wins a
+// multiplier on the end section, and the bot plays the real game scene from level to level.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "backend/headless/bot.h"
+#include "backend/headless/headless_platform.h"
+#include "backend/headless/headless_runner.h"
+#include "game/economy/encryptor_class.h"
+#include "game/economy/game_save_helper.h"
+#include "game/game_types.h"
+#include "host/host_types.h"
+#include "host/prefs.h"
+#include "host/temp_data_folder.h"
+#include "host/trace.h"
+
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(VIRALRUSH_SOURCE_DIR) / "content";
+
+// A fresh data folder and preferences for each run, so the first level of a new save is played.
+class TestLevelTest : public testing::Test {
+  protected:
+    TestLevelTest() {
+        host::RegisterHostTypes();
+        RegisterGameTypes();
+        host::Prefs::Reload();
+        GameSaveHelper::OnSaveFileLoaded.Clear();
+    }
+    ~TestLevelTest() override {
+        GameSaveHelper::OnSaveFileLoaded.Clear();
+        host::Prefs::Reload();
+    }
+
+    // Runs the game scene for `seconds` of game time with the script or the bot (either may be
+    // null); the trace of the run is left in `trace`.
+    headless::RunSummary Run(double seconds, headless::ScriptPlayer* script, headless::Bot* bot) {
+        headless::HeadlessPlatform platform;
+        host::Engine engine;
+        headless::RunOptions options;
+        options.seconds = seconds;
+        options.scene = "Game";
+        options.content = kContent;
+        headless::HeadlessRunner runner(engine, options);
+        runner.SetScript(script);
+        runner.SetBot(bot);
+        return runner.Run();
+    }
+
+    nlohmann::json SavedRecord() const {
+        std::ifstream in(data.path() / "PlayerData.save");
+        std::stringstream file;
+        file << in.rdbuf();
+        const host::Result<std::string> plain = EncryptorClass::Decrypt(file.str());
+        if (!plain.ok()) {
+            ADD_FAILURE() << plain.error();
+            return {};
+        }
+        return nlohmann::json::parse(plain.value());
+    }
+
+    host_test::TempDataFolder data;
+    host::TraceCapture trace;
+};
+
+std::vector<std::string> ContactNames(const host::TraceCapture& trace, const std::string& tag) {
+    std::vector<std::string> names;
+    for (const auto& e : trace.Named("contact")) {
+        if (e["tag"] == tag) names.push_back(e["object"]);
+    }
+    return names;
+}
+
+TEST_F(TestLevelTest, ScriptedRunCompletesTheTestLevelWithAMultiplier) {
+    headless::ScriptPlayer script;
+    ASSERT_TRUE(script.Load(kContent / "scripts/test_level.json"));
+    const headless::RunSummary summary = Run(22, &script, nullptr);
+    ASSERT_TRUE(summary.ok) << summary.error;
+
+    const auto levels = trace.Named("level");
+    ASSERT_GE(levels.size(), 1u);
+    EXPECT_EQ(levels[0]["template"], "Level_1_TestRun");
+
+    // The steering took every gain and no loss, then the runner crossed the finish line.
+    EXPECT_EQ(ContactNames(trace, "NumberItem"),
+              (std::vector<std::string>{"Plus10", "Plus20", "Plus15", "Plus25", "Plus30"}));
+    EXPECT_EQ(ContactNames(trace, "FinishLine").size(), 1u);
+    EXPECT_EQ(trace.Count("push_back"), 0);
+
+    // 101 likes at the finish line drain while the runner climbs: tiles 1 to 4 are afforded and
+    // tile 5 (X2, 50 likes) ends the level.
+    const auto results = trace.Named("result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["outcome"], "complete");
+    EXPECT_GT(results[0]["multiplier"].get<double>(), 1.0);
+    EXPECT_NEAR(results[0]["multiplier"].get<double>(), 2.0, 1e-5);
+    EXPECT_EQ(ContactNames(trace, "Bonus"),
+              (std::vector<std::string>{"Tile 1", "Tile 2", "Tile 3", "Tile 4", "Tile 5"}));
+
+    // The script went on to the next level, which the save remembers.
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[1]["external"], 2);
+    EXPECT_EQ(SavedRecord()["_ExternalLevel"], 2);
+    for (const auto& log : trace.Named("log"))
+        ADD_FAILURE() << log.dump();
+}
+
+TEST_F(TestLevelTest, BotPlaysTwoLevelsOfTheGameSceneThroughToTheNext) {
+    headless::Bot bot;
+    ASSERT_TRUE(bot.Load(kContent / "bot.json"));
+    bot.SetLevels(2);
+    const headless::RunSummary summary = Run(240, nullptr, &bot);
+    ASSERT_TRUE(summary.ok) << summary.error;
+    EXPECT_TRUE(bot.done());
+    EXPECT_EQ(bot.levelsPlayed(), 2);
+
+    const auto results = trace.Named("result");
+    ASSERT_EQ(results.size(), 2u);
+    for (const auto& r : results) {
+        EXPECT_EQ(r["outcome"], "complete");
+        EXPECT_GE(r["multiplier"].get<double>(), 1.0);
+    }
+    // Level 1 (the test level), then level 2; the run ends once the second continue has saved
+    // level 3 and asked for the reload.
+    const auto levels = trace.Named("level");
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0]["template"], "Level_1_TestRun");
+    EXPECT_EQ(levels[1]["external"], 2);
+    EXPECT_EQ(levels[1]["template"], "Level_2_FirstSteps");
+    const nlohmann::json record = SavedRecord();
+    EXPECT_EQ(record["_ExternalLevel"], 3);
+    EXPECT_EQ(record["_LevelsCompleted"], 3);
+    for (const auto& log : trace.Named("log"))
+        ADD_FAILURE() << log.dump();
+}
+
+}  // namespace
