@@ -37,12 +37,6 @@ void PlayerController::Awake() {
     _FinishLineDecreaseWait = 1.0f / static_cast<float>(_StepPerSecond);
 }
 
-PlayerController::~PlayerController() {
-    TouchManager::OnTouchDown.Unsubscribe(this);
-    TouchManager::OnTouchUp.Unsubscribe(this);
-    TouchManager::OnTouchDrag.Unsubscribe(this);
-}
-
 void PlayerController::OnEnable() {
     TouchManager::OnTouchDown.Subscribe(this, [this](util::Vec3 p) { OnTouchDown(p); });
     TouchManager::OnTouchUp.Subscribe(this, [this](util::Vec3 p) { OnTouchUp(p); });

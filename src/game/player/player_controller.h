@@ -127,9 +127,6 @@ class PlayerController : public host::Component {
     // Takes Instance (if empty), clears the drag and the score, and derives the drain step and
     // its wait from _DecreasePerSecond and _StepPerSecond.
     void Awake() override;
-    // Leaves the touch events also when the object goes without being disabled (a scene torn
-    // down with its engine), so the static events never call a destroyed player.
-    ~PlayerController() override;
     // Listens to / leaves the TouchManager's down, drag and up events.
     void OnEnable() override;
     void OnDisable() override;
