@@ -6,7 +6,6 @@
 #include "game/flow/flow_types.h"
 #include "game/player/input_types.h"
 #include "game/player/player_types.h"
-#include "game/track/mover.h"
 #include "host/registry.h"
 #include "scene/despawn_to_pool.h"
 #include "scene/destroy_by_time.h"
@@ -16,7 +15,6 @@
 
 void RegisterGameTypes() {
     host::Registry& r = host::Registry::Global();
-    r.Register<Mover>("Mover", &Mover::Describe);
     r.Register<AppRatingScript>("AppRatingScript", &AppRatingScript::Describe);
     r.Register<ReturnToPool>("ReturnToPool", &ReturnToPool::Describe);
     r.Register<DespawnToPool>("DespawnToPool", &DespawnToPool::Describe);

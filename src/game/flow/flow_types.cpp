@@ -9,7 +9,6 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/path_manager.h"
 #include "game/player/player_controller.h"
-#include "game/track/post_item.h"
 #include "host/registry.h"
 #include "ui/ui_manager.h"
 
@@ -25,5 +24,4 @@ void RegisterFlowTypes() {
     r.Register<IncrementalSystem>("IncrementalSystem", &IncrementalSystem::Describe);
     r.Register<UIManager>("UIManager", &UIManager::Describe);
     r.Register<PlayerController>("PlayerController", &PlayerController::Describe);
-    r.Register<PostItem>("PostItem", &PostItem::Describe);
 }
