@@ -13,7 +13,7 @@
 namespace headless {
 namespace {
 
-const std::set<std::string, std::less<>> kActions = {"touch", "key", "tap", "call", "ad"};
+const std::set<std::string, std::less<>> kActions = {"touch", "key", "tap", "call", "set", "ad"};
 
 bool ReadKey(const std::string& name, host::Key& key) {
     static const std::pair<const char*, host::Key> kKeys[] = {
@@ -113,7 +113,7 @@ void ScriptPlayer::CheckStep(const nlohmann::json& e, int index, const std::stri
     if (!e.is_object()) return fail("expected an object");
     const std::string action = e.value("do", "");
     if (!kActions.contains(action)) {
-        return fail("\"do\" must be one of touch, key, tap, call, ad");
+        return fail("\"do\" must be one of touch, key, tap, call, set, ad");
     }
     if (action == "ad") {
         AdUnitKind kind = AdUnitKind::Rewarded;
@@ -143,7 +143,7 @@ void ScriptPlayer::CheckStep(const nlohmann::json& e, int index, const std::stri
             return fail("\"key\" must name a key (Left, Right, Up, Down, Space, ...)");
         }
     }
-    if ((action == "tap" || action == "call") &&
+    if ((action == "tap" || action == "call" || action == "set") &&
         (!e.contains("object") || !e["object"].is_string())) {
         return fail("\"object\" must name a scene object");
     }
@@ -152,6 +152,15 @@ void ScriptPlayer::CheckStep(const nlohmann::json& e, int index, const std::stri
             return fail("\"operation\" must name an operation");
         }
         if (e.contains("args") && !e["args"].is_array()) return fail("\"args\" must be a list");
+    }
+    if (action == "set") {
+        if (!e.contains("component") || !e["component"].is_string()) {
+            return fail("\"component\" must name the component type whose field is set");
+        }
+        if (!e.contains("field") || !e["field"].is_string()) {
+            return fail("\"field\" must name a field");
+        }
+        if (!e.contains("value")) return fail("a set needs a \"value\"");
     }
     steps_.push_back({e["at"].get<double>(), action, e, index});
 }
@@ -200,6 +209,7 @@ void ScriptPlayer::Play(host::Engine& engine, const Step& step) {
         }
         return;
     }
+    if (step.action == "set") return Set(*target, e, where);
     const std::string operation = e["operation"].get<std::string>();
     host::Component* c = FindComponent(*target, e.value("component", ""), operation);
     if (c == nullptr) {
@@ -212,6 +222,26 @@ void ScriptPlayer::Play(host::Engine& engine, const Step& step) {
     if (!c->typeInfo()->FindOperation(operation)->call(*c, args, nullptr, err)) {
         host::Log::Warning(where + ": " + operation + ": " + err);
     }
+}
+
+void ScriptPlayer::Set(host::SceneObject& target, const nlohmann::json& e,
+                       const std::string& where) {
+    const std::string type = e["component"].get<std::string>();
+    const std::string field = e["field"].get<std::string>();
+    for (const auto& c : target.components()) {
+        const host::TypeInfo* info = c->typeInfo();
+        if (info == nullptr || info->name != type) continue;
+        const host::FieldInfo* f = info->FindField(field);
+        if (f == nullptr) break;
+        host::LoadContext context;
+        std::string err;
+        if (!f->read(*c, e["value"], context, err)) {
+            host::Log::Warning(where + ": " + type + "." + field + ": " + err);
+        }
+        return;
+    }
+    host::Log::Warning(where + ": '" + target.name() + "' has no " + type + " with a field '" +
+                       field + "'");
 }
 
 }  // namespace headless

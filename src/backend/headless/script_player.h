@@ -1,6 +1,7 @@
 // Plays a script file into a headless run: timed input (touch down, drag and up at screen
 // positions, key presses, a tap on a UI element by its object name), calls of a named operation
-// on a named object, and advert outcomes. The format is in docs/command-line.md.
+// on a named object, fields set by name (before the first frame at 0 s), and advert outcomes. The
+// format is in docs/command-line.md.
 #pragma once
 
 #include <filesystem>
@@ -37,6 +38,8 @@ class ScriptPlayer {
 
   private:
     void Play(host::Engine& engine, const Step& step);
+    // Writes one registered field of the named component, as scene data would.
+    void Set(host::SceneObject& target, const nlohmann::json& e, const std::string& where);
     void CheckStep(const nlohmann::json& entry, int index, const std::string& label);
 
     std::vector<Step> steps_;

@@ -15,6 +15,10 @@ namespace {
 // Writes what the finger does each frame and counts pokes, both into the trace.
 class Probe : public host::Component {
   public:
+    int startPoke = 0;  // poked with this in Start when set
+    void Start() override {
+        if (startPoke != 0) Poke(startPoke);
+    }
     void Update() override {
         const host::Input& input = host::Input::Current();
         if (input.touchCount() == 0) return;
@@ -25,7 +29,10 @@ class Probe : public host::Component {
             {{"phase", static_cast<int>(t.phase)}, {"x", t.position.x}, {"y", t.position.y}});
     }
     void Poke(int amount) { host::Trace::Emit("poke", {{"amount", amount}}); }
-    static void Describe(host::TypeBuilder<Probe>& t) { t.Operation("Poke", &Probe::Poke); }
+    static void Describe(host::TypeBuilder<Probe>& t) {
+        t.Field("startPoke", &Probe::startPoke);
+        t.Operation("Poke", &Probe::Poke);
+    }
 };
 
 class ScriptPlayerTest : public ::testing::Test {
@@ -87,6 +94,17 @@ TEST_F(ScriptPlayerTest, TimedTouchesReachInputInTheirFramesAndTapsAndCallsRun) 
     EXPECT_EQ(events[4]["amount"], 2);
 }
 
+TEST_F(ScriptPlayerTest, ASetAtZeroIsSeenByTheFirstFrame) {
+    const auto events = Run(R"({"events": [
+        {"at": 0, "do": "set", "object": "Manager", "component": "Probe", "field": "startPoke",
+         "value": 9},
+        {"at": 0.5, "do": "set", "object": "Manager", "component": "Probe", "field": "startPoke",
+         "value": "not a number"}]})");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["amount"], 9);
+    // Start saw the value, so the set came before the first frame.
+}
+
 TEST_F(ScriptPlayerTest, BadScriptsNameTheEntryAndTheProblem) {
     struct Case {
         const char* script;
@@ -98,6 +116,10 @@ TEST_F(ScriptPlayerTest, BadScriptsNameTheEntryAndTheProblem) {
         {R"({"events": [{"at": 1, "do": "touch", "phase": "down"}]})", "needs numbers \"x\""},
         {R"({"events": [{"at": 1, "do": "key", "key": "F13"}]})", "\"key\" must name a key"},
         {R"({"events": [{"at": 1, "do": "call", "object": "A"}]})", "\"operation\""},
+        {R"({"events": [{"at": 0, "do": "set", "object": "A", "field": "f", "value": 1}]})",
+         "\"component\" must name"},
+        {R"({"events": [{"at": 0, "do": "set", "object": "A", "component": "C", "field": "f"}]})",
+         "needs a \"value\""},
         {R"({"events": [{"do": "ad", "kind": "popup"}]})", "\"kind\" must be"},
     };
     for (const Case& c : cases) {
