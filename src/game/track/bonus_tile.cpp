@@ -100,19 +100,16 @@ void BonusTile::TileTouched() {
         return;
     }
     flashing = true;
-    StartRoutine(Flash());
+    // Scheduled on the game clock itself, so the 0.1 s rhythm does not drift with the frames.
+    InvokeRepeating("ChangeColor", 0.1f, 0.1f);
 }
 
-host::Routine BonusTile::Flash() {
-    bool light = false;
-    while (true) {
-        co_await host::Seconds(0.1f);
-        host::MeshRenderer* renderer = _FlashRenderer.get();
-        host::Material* material = renderer != nullptr ? renderer->material() : nullptr;
-        if (material == nullptr) co_return;
-        light = !light;
-        material->color = light ? _FlashLightColor : _FlashBaseColor;
-    }
+void BonusTile::ChangeColor() {
+    host::MeshRenderer* renderer = _FlashRenderer.get();
+    host::Material* material = renderer != nullptr ? renderer->material() : nullptr;
+    if (material == nullptr) return;
+    flashLight = !flashLight;
+    material->color = flashLight ? _FlashLightColor : _FlashBaseColor;
 }
 
 void BonusTile::Describe(host::TypeBuilder<BonusTile>& t) {
@@ -130,4 +127,5 @@ void BonusTile::Describe(host::TypeBuilder<BonusTile>& t) {
     t.Operation("Initialize", &BonusTile::Initialize);
     t.Operation("InitializePosts", &BonusTile::InitializePosts);
     t.Operation("TileTouched", &BonusTile::TileTouched);
+    t.Operation("ChangeColor", &BonusTile::ChangeColor);
 }

@@ -8,7 +8,6 @@
 #include "host/component.h"
 #include "host/node.h"
 #include "host/registry.h"
-#include "host/routine.h"
 #include "host/text3d.h"
 #include "util/math.h"
 
@@ -66,6 +65,8 @@ class BonusTile : public host::Component {
     static void Describe(host::TypeBuilder<BonusTile>& t);
 
   private:
-    host::Routine Flash();
+    // One step of the flash: the material instance turns to the other colour.
+    void ChangeColor();
     bool flashing = false;
+    bool flashLight = false;  // the light colour is showing
 };
