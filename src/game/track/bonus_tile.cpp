@@ -33,6 +33,10 @@ float Between(float base, float growth, int i, float t) {
 void BonusTile::Awake() {
     if (!_Text) _Text = gameObject().GetComponentInChildren<host::Text3D>(true);
     if (!_MultiplierText) _MultiplierText = gameObject().GetComponentInChildren<host::Text3D>(true);
+    CollectPosts();
+}
+
+void BonusTile::CollectPosts() {
     posts.clear();
     for (EndSystemPost* post : gameObject().GetComponentsInChildren<EndSystemPost>(true)) {
         posts.emplace_back(post);
@@ -58,10 +62,7 @@ void BonusTile::Initialize() {
 }
 
 void BonusTile::InitializePosts() {
-    posts.clear();
-    for (EndSystemPost* post : gameObject().GetComponentsInChildren<EndSystemPost>(true)) {
-        posts.emplace_back(post);
-    }
+    CollectPosts();
     if (posts.empty()) return;
     const TileChilds* holder = _TileParent.get();
     if (holder == nullptr) {

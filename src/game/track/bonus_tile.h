@@ -65,6 +65,7 @@ class BonusTile : public host::Component {
     static void Describe(host::TypeBuilder<BonusTile>& t);
 
   private:
+    void CollectPosts();
     // One step of the flash: the material instance turns to the other colour.
     void ChangeColor();
     bool flashing = false;

@@ -66,7 +66,9 @@ class EndSectionTest : public player_test::PlayerTest {
     }
     BonusTile& Tile(int k) const { return *TileObject(k).GetComponent<BonusTile>(); }
     EndSystemPost& Post(int tile, int p = 0) const { return *Tile(tile).posts.at(p).get(); }
-    static std::string Text(const host::Ref<host::Text3D>& label) { return label.get()->text; }
+    static std::string Text(const host::Ref<host::Text3D>& label) {
+        return label ? label.get()->text : "<no label>";
+    }
 
     // A thrown like carrying `value`, spawned from the pool "3DPool".
     ThrowItem* Thrown(int value) {

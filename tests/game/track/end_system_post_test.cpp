@@ -35,8 +35,8 @@ class EndSystemPostTest : public track_test::EndSectionTest {
 };
 
 TEST_F(EndSystemPostTest, ThrownLikesCountUntilTheRequirementThenThePostPaysOnceAndGoes) {
-    EndSystemPost* post = OpenPost(60, 55, 2500.5f);
-    EXPECT_EQ(Text(post->_LikesTxt), "5");
+    EndSystemPost* post = OpenPost(60, 50, 2500.5f);
+    EXPECT_EQ(Text(post->_LikesTxt), "10");
     EXPECT_EQ(Text(post->_WinningAmountTxt), "$2500");
     EXPECT_EQ(post->defScale, (util::Vec3{1, 1, 1}));
     player->SetMoneyCollected(100);
@@ -44,16 +44,17 @@ TEST_F(EndSystemPostTest, ThrownLikesCountUntilTheRequirementThenThePostPaysOnce
     controller->_DollarParticles = &burst->node();
 
     host::TraceCapture trace;
-    ThrowItem* first = Thrown(4);
+    ThrowItem* first = Thrown(5);
     Hit(*post, *first);
     EXPECT_FALSE(post->complete);
-    EXPECT_EQ(Text(post->_LikesTxt), "1");
+    EXPECT_EQ(Text(post->_LikesTxt), "5");  // 55 of 60
     EXPECT_FALSE(engine.Service<host::Pools>().IsSpawned(first->gameObject()));
     EXPECT_EQ(haptics.played(), std::vector<int>{4});  // LightImpact
     EXPECT_TRUE(post->animIE);                         // the pulse runs
+    EXPECT_EQ(trace.Count("endpost"), 0);
 
     Frames(12);  // past the pulse's least interval and the haptics' own
-    Hit(*post, *Thrown(1));
+    Hit(*post, *Thrown(5));
     EXPECT_TRUE(post->complete);
     EXPECT_EQ(Text(post->_LikesTxt), "0");
     EXPECT_FLOAT_EQ(player->MoneyCollected(), 2600.5f);
