@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kRunSeconds = 17;  // the result comes at about 16.4 s
+constexpr double kRunSeconds = 17;  // the result comes at about 15.7 s
 
 const fs::path kContent = fs::path(VIRALRUSH_SOURCE_DIR) / "content";
 

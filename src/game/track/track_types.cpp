@@ -1,6 +1,7 @@
 #include "game/track/track_types.h"
 
 #include "game/track/bonus_tile.h"
+#include "game/track/end_system_post.h"
 #include "game/track/gate.h"
 #include "game/track/like_item.h"
 #include "game/track/limb_animation.h"
@@ -8,6 +9,7 @@
 #include "game/track/mover.h"
 #include "game/track/multiplier_type.h"
 #include "game/track/post_item.h"
+#include "game/track/tile_childs.h"
 #include "host/registry.h"
 
 void RegisterTrackTypes() {
@@ -21,4 +23,6 @@ void RegisterTrackTypes() {
     r.Register<LikeItem>("LikeItem", &LikeItem::Describe);
     r.Register<PostItem>("PostItem", &PostItem::Describe);
     r.Register<BonusTile>("BonusTile", &BonusTile::Describe);
+    r.Register<TileChilds>("TileChilds", &TileChilds::Describe);
+    r.Register<EndSystemPost>("EndSystemPost", &EndSystemPost::Describe);
 }

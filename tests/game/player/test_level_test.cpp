@@ -91,15 +91,16 @@ TEST_F(TestLevelTest, ScriptedRunCompletesTheTestLevelWithAMultiplier) {
     EXPECT_EQ(ContactNames(trace, "FinishLine").size(), 1u);
     EXPECT_EQ(trace.Count("push_back"), 0);
 
-    // 101 likes at the finish line drain while the runner climbs: tiles 1 to 4 are afforded and
-    // tile 5 (X2, 50 likes) ends the level.
+    // 101 likes at the finish line drain while the runner runs on: the tiles X1 (20 likes), X1.2
+    // (30) and X1.4 (50) are afforded and X1.6 (70) ends the level. The end section names each
+    // tile after its multiplier.
     const auto results = trace.Named("result");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["outcome"], "complete");
     EXPECT_GT(results[0]["multiplier"].get<double>(), 1.0);
-    EXPECT_NEAR(results[0]["multiplier"].get<double>(), 2.0, 1e-5);
-    EXPECT_EQ(ContactNames(trace, "Bonus"),
-              (std::vector<std::string>{"Tile 1", "Tile 2", "Tile 3", "Tile 4", "Tile 5"}));
+    EXPECT_NEAR(results[0]["multiplier"].get<double>(), 1.6, 1e-5);
+    EXPECT_EQ(ContactNames(trace, "Bonus"), (std::vector<std::string>{"1", "1.2", "1.4", "1.6"}));
+    EXPECT_EQ(trace.Count("endpost"), 0);  // no thrown like reaches a post beside the lanes
 
     // The script went on to the next level, which the save remembers.
     ASSERT_EQ(levels.size(), 2u);
