@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include "host/input.h"
@@ -44,6 +45,16 @@ class ProfileReader {
         Fail(where + key, "expected a number");
     }
 
+    // Names every key of `j` that is not in `known`: a misspelt key would otherwise be ignored.
+    void OnlyKeys(const Json& j, std::initializer_list<const char*> known,
+                  const std::string& where) {
+        for (const auto& [key, value] : j.items()) {
+            const bool ok =
+                std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
+            if (!ok) Fail(where + key, "unknown key");
+        }
+    }
+
     bool Object(const Json& j, const char* key, const std::string& where) {
         if (!j.contains(key)) return false;
         if (j[key].is_object()) return true;
@@ -68,23 +79,62 @@ void ReadAction(ProfileReader& r, const Json& j, Bot::Action& out, const std::st
     }
 }
 
-void ReadTarget(ProfileReader& r, const Json& j, Bot::Target& out, const std::string& where) {
-    if (!j.is_object()) return r.Fail(where.substr(0, where.size() - 1), "expected an object");
-    r.Text(j, "tag", out.tag, where);
-    r.Text(j, "component", out.component, where);
-    r.Text(j, "field", out.field, where);
-    r.Number(j, "weight", out.weight, where);
-    r.Number(j, "halfWidth", out.halfWidth, where);
-    if (out.tag.empty()) r.Fail(where + "tag", "a target needs a tag");
-    if (out.field.empty()) r.Fail(where + "field", "a target needs the field holding its value");
-    if (!j.contains("negativeWhen")) return;
-    const Json& n = j["negativeWhen"];
+void ReadShoot(ProfileReader& r, const Json& j, Bot::Shoot& out, const std::string& where) {
+    if (!j.contains("shoot")) return;
+    const Json& shoot = j["shoot"];
+    if (shoot.is_boolean()) {
+        out = shoot.get<bool>() ? Bot::Shoot::Always : Bot::Shoot::Never;
+        return;
+    }
+    if (shoot == "negative") {
+        out = Bot::Shoot::WhileNegative;
+        return;
+    }
+    r.Fail(where + "shoot", "expected true, false or \"negative\"");
+}
+
+// The sign rule: {"field": NAME, "in": [VALUES]} under "negative" (or its older name).
+void ReadNegative(ProfileReader& r, const Json& j, Bot::Target& out, const std::string& where) {
+    const char* key = j.contains("negative") ? "negative" : "negativeWhen";
+    if (!j.contains(key)) return;
+    const Json& n = j[key];
     if (!n.is_object() || !n.contains("field") || !n["field"].is_string() || !n.contains("in") ||
         !n["in"].is_array()) {
-        return r.Fail(where + "negativeWhen", "expected {\"field\": NAME, \"in\": [VALUES]}");
+        return r.Fail(where + key, "expected {\"field\": NAME, \"in\": [VALUES]}");
     }
     out.signField = n["field"].get<std::string>();
     out.negativeWhen.assign(n["in"].begin(), n["in"].end());
+}
+
+void ReadTarget(ProfileReader& r, const Json& j, Bot::Target& out, const std::string& where) {
+    if (!j.is_object()) return r.Fail(where.substr(0, where.size() - 1), "expected an object");
+    // "field" and "negativeWhen" are the older names of "value" and "negative".
+    r.OnlyKeys(j,
+               {"tag", "component", "value", "field", "weight", "halfWidth", "negative",
+                "negativeWhen", "shoot", "after"},
+               where);
+    r.Text(j, "tag", out.tag, where);
+    r.Text(j, "component", out.component, where);
+    r.Text(j, j.contains("value") ? "value" : "field", out.field, where);
+    r.Number(j, "weight", out.weight, where);
+    r.Number(j, "halfWidth", out.halfWidth, where);
+    r.Text(j, "after", out.after, where);
+    ReadShoot(r, j, out.shoot, where);
+    ReadNegative(r, j, out, where);
+    if (out.tag.empty()) r.Fail(where + "tag", "a target needs a tag");
+    if (out.field.empty()) r.Fail(where + "value", "a target needs the field holding its value");
+    if (!(out.halfWidth > 0)) r.Fail(where + "halfWidth", "must be above 0");
+}
+
+void ReadShooting(ProfileReader& r, const Json& j, Bot::Shooting& out) {
+    r.OnlyKeys(j, {"range", "rangeField", "metresPerRange", "dodgeAt"}, "shooting.");
+    r.Number(j, "range", out.range, "shooting.");
+    r.Text(j, "rangeField", out.rangeField, "shooting.");
+    r.Number(j, "metresPerRange", out.metresPerRange, "shooting.");
+    r.Number(j, "dodgeAt", out.dodgeAt, "shooting.");
+    if (!(out.range >= 0)) r.Fail("shooting.range", "must be 0 or more");
+    if (!(out.metresPerRange > 0)) r.Fail("shooting.metresPerRange", "must be above 0");
+    if (!(out.dodgeAt >= 0)) r.Fail("shooting.dodgeAt", "must be 0 or more");
 }
 
 // The first component of the object whose registered name is `type` (any registered one when
@@ -139,6 +189,109 @@ void ReadXRange(host::SceneObject& player, const Bot::Profile& p, float& lo, flo
     if (b <= a) return;
     lo = a;
     hi = b;
+}
+
+// How far the player's throws reach: its range field scaled to metres, else the fixed range.
+float ShootRange(host::SceneObject& player, const Bot::Shooting& s) {
+    if (s.rangeField.empty()) return s.range;
+    const host::Component* c = FindRegistered(player, "", s.rangeField, "");
+    if (c == nullptr) return s.range;
+    const std::optional<Json> v = host::ReadField(*c, s.rangeField);
+    if (!v || !v->is_number()) return s.range;
+    return std::max(0.0f, v->get<float>() * s.metresPerRange);
+}
+
+// The active objects of the profile's kinds between the player and `reach` metres ahead. An
+// object takes the first kind whose tag it has and whose value it can give.
+std::vector<Bot::Seen> SeeAhead(host::Scene& scene, const Bot::Profile& p, util::Vec3 player,
+                                float reach) {
+    std::vector<Bot::Seen> seen;
+    std::vector<const Bot::Target*> kinds;  // the kind of each seen object
+    std::vector<std::string> passed;        // marker tags whose object the player is beyond
+    scene.VisitHierarchy(false, [&](host::SceneObject& o) {
+        const util::Vec3 at = o.node().position();
+        for (const Bot::Target& t : p.targets) {
+            if (!t.after.empty() && at.z <= player.z && o.CompareTag(t.after))
+                passed.push_back(t.after);
+        }
+        const float ahead = at.z - player.z;
+        if (ahead <= 0 || ahead > reach) return true;
+        for (const Bot::Target& t : p.targets) {
+            if (!o.CompareTag(t.tag)) continue;
+            const std::optional<float> worth = TargetValue(o, t);
+            if (!worth) continue;
+            seen.push_back({at.x, ahead, *worth, t.halfWidth, t.shoot});
+            kinds.push_back(&t);
+            break;
+        }
+        return true;
+    });
+    std::vector<Bot::Seen> out;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const std::string& after = kinds[i]->after;
+        if (after.empty() || std::find(passed.begin(), passed.end(), after) != passed.end())
+            out.push_back(seen[i]);
+    }
+    return out;
+}
+
+// Objects less than this many metres of z behind the nearest shooting target make one row.
+constexpr float kRowDepth = 1;
+constexpr float kTie = 1e-6f;
+
+bool WantsThrows(const Bot::Seen& s) {
+    return s.shoot == Bot::Shoot::Always || (s.shoot == Bot::Shoot::WhileNegative && s.worth < 0);
+}
+
+// The index of the object to line up with, or -1 when there is none.
+int ShootingTarget(const std::vector<Bot::Seen>& seen, const Bot::View& v) {
+    std::vector<int> candidates;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < static_cast<int>(seen.size()); ++i) {
+        const Bot::Seen& s = seen[i];
+        if (!WantsThrows(s) || s.ahead <= v.dodgeAt || s.ahead > v.shootRange) continue;
+        // Throws fly straight from the player's x: beyond the x range they cannot reach it.
+        if (std::fabs(util::Clamp(s.x, v.xMin, v.xMax) - s.x) > s.halfWidth) continue;
+        candidates.push_back(i);
+        nearest = std::min(nearest, s.ahead);
+    }
+    int best = -1;
+    for (const int i : candidates) {
+        const Bot::Seen& s = seen[i];
+        if (s.ahead > nearest + kRowDepth) continue;
+        if (best < 0 || s.worth < seen[best].worth - kTie) {
+            best = i;
+            continue;
+        }
+        const bool sameWorth = std::fabs(s.worth - seen[best].worth) <= kTie;
+        if (sameWorth && std::fabs(s.x - v.playerX) < std::fabs(seen[best].x - v.playerX)) best = i;
+    }
+    return best;
+}
+
+// The contact plan: the best of the evenly spaced lanes.
+Bot::Choice BestLane(const std::vector<Bot::Seen>& seen, const Bot::View& v) {
+    const int n = std::max(v.lanes, 2);
+    auto laneX = [&](int i) {
+        return v.xMin + (v.xMax - v.xMin) * static_cast<float>(i) / static_cast<float>(n - 1);
+    };
+    std::vector<float> score(n, 0.0f);
+    for (const Bot::Seen& s : seen) {
+        if (s.ahead <= 0 || s.ahead > v.lookAhead) continue;
+        // Nearer objects are reached first and leave less time to dodge: they count more.
+        const float nearness = 1.0f - 0.5f * s.ahead / v.lookAhead;
+        for (int i = 0; i < n; ++i) {
+            if (std::fabs(laneX(i) - s.x) <= s.halfWidth) score[i] += s.worth * nearness;
+        }
+    }
+    int best = 0;
+    for (int i = 1; i < n; ++i) {
+        const bool better = score[i] > score[best] + kTie;
+        const bool tieNearer = std::fabs(score[i] - score[best]) <= kTie &&
+                               std::fabs(laneX(i) - v.playerX) < std::fabs(laneX(best) - v.playerX);
+        if (better || tieNearer) best = i;
+    }
+    return {laneX(best), false, -1, score[best]};
 }
 
 // Presses a button the way a player does: a finger tap at its centre, which the engine's pointer
@@ -212,6 +365,7 @@ bool Bot::LoadJson(const Json& doc, const std::string& label) {
     r.Number(doc, "resultWait", p.resultWait, "");
     if (p.lookAhead <= 0) r.Fail("lookAhead", "must be above 0");
     if (p.startWait < 0 || p.resultWait < 0) r.Fail("startWait/resultWait", "must be 0 or more");
+    if (r.Object(doc, "shooting", "")) ReadShooting(r, doc["shooting"], p.shooting);
     if (doc.contains("targets")) {
         if (!doc["targets"].is_array()) {
             r.Fail("targets", "expected a list");
@@ -260,7 +414,7 @@ void Bot::OnStateChange(const Json& state, double now) {
         nextStartAt_ = now + profile_.startWait;
     } else if (state == profile_.gameplay) {
         phase_ = Phase::Gameplay;
-        lane_ = -1;
+        traced_ = false;
     } else if (state == profile_.completed || state == profile_.failed) {
         phase_ = Phase::Ended;
         if (before == Phase::Ended) return;
@@ -280,46 +434,38 @@ void Bot::PressStart(host::Engine& engine) {
         "bot", {{"what", "start"}, {"object", profile_.startControl}, {"x", at.x}, {"y", at.y}});
 }
 
+Bot::Choice Bot::Choose(const std::vector<Seen>& seen, const View& view) {
+    // Something about to be met leaves no time to line up: contact decides.
+    const bool imminent = std::any_of(seen.begin(), seen.end(),
+                                      [&](const Seen& s) { return s.ahead <= view.dodgeAt; });
+    const int target = imminent ? -1 : ShootingTarget(seen, view);
+    if (target < 0) return BestLane(seen, view);
+    const Seen& s = seen[target];
+    return {util::Clamp(s.x, view.xMin, view.xMax), true, target, s.worth};
+}
+
 void Bot::Steer(host::Engine& engine) {
     host::SceneObject* player = engine.scene().Find(profile_.player);
     if (player == nullptr) return;
     const util::Vec3 pos = player->node().position();
-    float lo = 0;
-    float hi = 0;
-    ReadXRange(*player, profile_, lo, hi);
-
-    const int n = profile_.lanes;
-    std::vector<float> score(n, 0.0f);
-    auto laneX = [&](int i) { return lo + (hi - lo) * static_cast<float>(i) / (n - 1); };
-    engine.scene().VisitHierarchy(false, [&](host::SceneObject& o) {
-        for (const Target& t : profile_.targets) {
-            if (!o.CompareTag(t.tag)) continue;
-            const util::Vec3 at = o.node().position();
-            const float ahead = at.z - pos.z;
-            if (ahead <= 0 || ahead > profile_.lookAhead) break;
-            const std::optional<float> value = TargetValue(o, t);
-            if (!value) break;
-            // Nearer objects are reached first and leave less time to dodge: they count more.
-            const float nearness = 1.0f - 0.5f * ahead / profile_.lookAhead;
-            for (int i = 0; i < n; ++i) {
-                if (std::fabs(laneX(i) - at.x) <= t.halfWidth) score[i] += *value * nearness;
-            }
-            break;
-        }
-        return true;
-    });
-    int best = 0;
-    for (int i = 1; i < n; ++i) {
-        const bool better = score[i] > score[best] + 1e-6f;
-        const bool tieNearer = std::fabs(score[i] - score[best]) <= 1e-6f &&
-                               std::fabs(laneX(i) - pos.x) < std::fabs(laneX(best) - pos.x);
-        if (better || tieNearer) best = i;
-    }
-    targetX_ = laneX(best);
+    View view;
+    view.playerX = pos.x;
+    ReadXRange(*player, profile_, view.xMin, view.xMax);
+    view.lanes = profile_.lanes;
+    view.lookAhead = profile_.lookAhead;
+    view.shootRange = ShootRange(*player, profile_.shooting);
+    view.dodgeAt = profile_.shooting.dodgeAt;
+    const std::vector<Seen> seen =
+        SeeAhead(engine.scene(), profile_, pos, std::max(view.lookAhead, view.shootRange));
+    const Choice choice = Choose(seen, view);
+    choice_ = choice;
+    targetX_ = choice.x;
 
     host::Input& input = engine.Service<host::Input>();
     const float width = static_cast<float>(input.screenWidth());
-    auto screenX = [&](float x) { return util::Clamp((x - lo) / (hi - lo), 0, 1) * width; };
+    auto screenX = [&](float x) {
+        return util::Clamp((x - view.xMin) / (view.xMax - view.xMin), 0, 1) * width;
+    };
     if (!fingerDown_) {
         // The drag starts next frame: a move queued with the touch down would merge into it.
         fingerX_ = screenX(pos.x);
@@ -332,10 +478,16 @@ void Bot::Steer(host::Engine& engine) {
         fingerX_ = wanted;
         input.QueueTouch(host::TouchPhase::Moved, {fingerX_, profile_.fingerY});
     }
-    if (best == lane_) return;
-    lane_ = best;
-    host::Trace::Emit(
-        "bot", {{"what", "steer"}, {"x", targetX_}, {"score", score[best]}, {"finger", fingerX_}});
+    const bool changed = !traced_ || choice.shooting != lastTraced_.shooting ||
+                         std::fabs(choice.x - lastTraced_.x) > 1e-3f;
+    if (!changed) return;
+    lastTraced_ = choice;
+    traced_ = true;
+    host::Trace::Emit("bot", {{"what", "steer"},
+                              {"x", targetX_},
+                              {"score", choice.score},
+                              {"finger", fingerX_},
+                              {"aim", choice.shooting ? "shoot" : "contact"}});
 }
 
 void Bot::LiftFinger(host::Engine& engine) {

@@ -19,12 +19,11 @@ namespace headless {
 //   at the centre of the control's screen rectangle; the engine turns the tap into the button's
 //   click (host::PointerClicks), as for a player. While still Idle it presses again every
 //   `startWait` seconds.
-// - Gameplay: it looks ahead of the player along +z, `lookAhead` metres, for active objects with
-//   a target tag, reads each one's value, and scores `lanes` evenly spaced x positions across the
-//   player's x range (an object counts for the lanes within its `halfWidth`; nearer objects
-//   count more). The best lane wins; ties go to the lane nearest the player. It steers with one
-//   held finger: down at the screen x of the player's world x, then dragged to the screen x of
-//   the chosen lane, where world x maps linearly onto the screen width across the x range.
+// - Gameplay: it looks ahead of the player along +z for active objects with a target tag, reads
+//   each one's worth (its value times the kind's weight; below 0 it hurts on contact) and picks
+//   a world x with Choose (below). It steers with one held finger: down at the screen x of the
+//   player's world x, then dragged to the screen x of the chosen x, where world x maps linearly
+//   onto the screen width across the player's x range.
 // - Completed / Failed: the finger lifts, the level counts as played, and `resultWait` real
 //   seconds later the continue or retry action runs once.
 class Bot {
@@ -42,17 +41,41 @@ class Bot {
         std::string component;  // registered type name; empty: the first with the operation
         std::string operation;
     };
-    // Tagged objects that raise (positive value) or lower (negative value) what the player wants.
+    // When the bot lines up with an object of a kind to throw at it.
+    enum class Shoot {
+        Never,
+        Always,         // whenever it is within shooting range (posts: every hit pays)
+        WhileNegative,  // only while its worth is below 0 (hits make it less harmful)
+    };
+    // A kind of tagged object that raises (positive value) or lowers (negative value) what the
+    // player wants. A kind whose component is not on an object (or not registered at all)
+    // simply never matches.
     struct Target {
         std::string tag;
         std::string component;  // registered type name; empty: the first with the field
-        std::string field;      // a number field; the value is its reading times `weight`
-        float weight = 1;
+        std::string field;      // the number field holding the value
+        float weight = 1;       // worth = value x weight; negative for things whose size hurts
         // The value counts as negative when this field reads as one of `negativeWhen` (for
-        // objects whose sign is held apart from the magnitude, like a gate's type).
+        // objects whose sign is held apart from the magnitude, like a gate's type); without
+        // it the value's own sign holds.
         std::string signField;
         std::vector<nlohmann::json> negativeWhen;
         float halfWidth = 0.75f;  // metres either side of the object's x it covers
+        Shoot shoot = Shoot::Never;
+        // When set, the kind is seen only once the player's z has passed an active object with
+        // this tag (end posts: once past the finish line). No such object: never seen.
+        std::string after;
+    };
+    // How far thrown likes reach, and where lining up for throws gives way to contact.
+    struct Shooting {
+        float range = 10;  // metres, when `rangeField` is empty or cannot be read
+        // A number field on any of the player's components; the range is its reading times
+        // `metresPerRange` (a thrown like covers |direction| x speed x lifetime).
+        std::string rangeField;
+        float metresPerRange = 0.1f;
+        // Metres ahead at which lining up ends: from there on contact decides, so the bot
+        // leaves the lane of whatever is still negative and takes what is positive.
+        float dodgeAt = 2;
     };
     struct Profile {
         std::string startControl = "TapToPlay";
@@ -74,8 +97,47 @@ class Bot {
         float fingerY = 400;    // screen y of the steering finger, pixels from the bottom
         float startWait = 0.5;  // real seconds
         float resultWait = 2;   // real seconds
+        Shooting shooting;
         std::vector<Target> targets;
     };
+
+    // One object ahead, as Choose sees it.
+    struct Seen {
+        float x = 0;
+        float ahead = 0;  // metres ahead of the player along +z, above 0
+        float worth = 0;  // value x weight: above 0 wanted on contact, below 0 to be avoided
+        float halfWidth = 0.75f;
+        Shoot shoot = Shoot::Never;
+    };
+    // What Choose knows about the player and the rules of the choice.
+    struct View {
+        float playerX = 0;
+        float xMin = -2.5f;  // the player's x range
+        float xMax = 2.5f;
+        int lanes = 5;
+        float lookAhead = 25;  // metres within which contact is planned
+        float shootRange = 0;  // metres a thrown like reaches
+        float dodgeAt = 2;     // metres ahead where lining up gives way to contact
+    };
+    struct Choice {
+        float x = 0;            // the world x to steer to
+        bool shooting = false;  // lining up with `target` to throw at it
+        int target = -1;        // index into the seen list when shooting
+        float score = 0;        // the chosen lane's score, or the target's worth when shooting
+    };
+
+    // The world x to steer to, from the objects seen ahead:
+    // 1. While nothing is within `dodgeAt`, line up with a shooting target: an object of a kind
+    //    that shoots (Always, or WhileNegative while its worth is below 0), more than `dodgeAt`
+    //    and at most `shootRange` ahead, within reach of the x range. The nearest row wins
+    //    (objects within 1 m of z of the nearest one); in a row the lowest worth, then the one
+    //    nearest the player. The x is the object's own x, clamped to the x range.
+    // 2. Otherwise contact: `lanes` evenly spaced x positions across the x range are scored; an
+    //    object within `lookAhead` adds its worth to the lanes within its `halfWidth`, nearer
+    //    objects counting up to twice as much as the farthest. The best lane wins; ties go to
+    //    the lane nearest the player. So it leaves the lane of anything still negative before
+    //    contact, and takes the larger of two positives.
+    static Choice Choose(const std::vector<Seen>& seen, const View& view);
 
     // Reads and checks a profile; every problem is collected with the key it is in.
     bool Load(const std::filesystem::path& path);
@@ -91,8 +153,10 @@ class Bot {
     int levelsPlayed() const { return levelsPlayed_; }
     // The wanted number of levels ended and the last one's continue or retry has run.
     bool done() const { return levels_ > 0 && levelsPlayed_ >= levels_ && !pending_; }
-    // The world x the bot steers toward, and where its finger is (screen pixels).
+    // The world x the bot steers toward, whether it is lining up to throw, and where its finger
+    // is (screen pixels).
     float targetX() const { return targetX_; }
+    bool shooting() const { return choice_.shooting; }
     float fingerX() const { return fingerX_; }
     bool fingerDown() const { return fingerDown_; }
 
@@ -118,7 +182,9 @@ class Bot {
     bool fingerDown_ = false;
     float fingerX_ = 0;
     float targetX_ = 0;
-    int lane_ = -1;
+    Choice choice_;        // this frame's choice
+    Choice lastTraced_;    // the last choice in the trace
+    bool traced_ = false;  // a choice has been traced since play began
     bool warnedNoState_ = false;
 };
 

@@ -50,6 +50,7 @@ class Flow : public host::Component {
 class Runner : public host::Component {
   public:
     util::MinMaxFloat _XRange{-2, 2};
+    float _Range = 100;
     float downFinger = 0;
     float downX = 0;
 
@@ -68,7 +69,10 @@ class Runner : public host::Component {
         p.x = util::Clamp(downX + (t.position.x - downFinger) * perPixel, _XRange.min, _XRange.max);
         transform().SetPosition(p);
     }
-    static void Describe(host::TypeBuilder<Runner>& t) { t.Field("_XRange", &Runner::_XRange); }
+    static void Describe(host::TypeBuilder<Runner>& t) {
+        t.Field("_XRange", &Runner::_XRange);
+        t.Field("_Range", &Runner::_Range);
+    }
 };
 
 class Item : public host::Component {
@@ -129,7 +133,13 @@ class BotTest : public testing_support::EngineTest {
         EXPECT_TRUE(bot.LoadJson(nlohmann::json::parse(kProfile), "profile"));
     }
 
+    void UseProfile(const char* profile) {
+        bot = headless::Bot{};
+        ASSERT_TRUE(bot.LoadJson(nlohmann::json::parse(profile), "profile"))
+            << bot.errors().front();
+    }
     Flow& flow() { return *scene().Find("GameController")->GetComponent<Flow>(); }
+    Runner& runner() { return *scene().Find("Player")->GetComponent<Runner>(); }
     host::Node& player() { return scene().Find("Player")->node(); }
 
     void Steps(int n) {
@@ -138,11 +148,13 @@ class BotTest : public testing_support::EngineTest {
             engine.Frame(1.0 / 60.0);
         }
     }
-    void AddItem(const char* tag, util::Vec3 at, int count) {
+    Item& AddItem(const char* tag, util::Vec3 at, int count) {
         host::SceneObject* o = Make("Item");
         o->SetTag(tag);
         o->node().SetPosition(at);
-        o->AddComponent<Item>()->_Count = count;
+        Item* item = o->AddComponent<Item>();
+        item->_Count = count;
+        return *item;
     }
     std::vector<std::string> BotEvents() const {
         std::vector<std::string> out;
@@ -178,6 +190,10 @@ struct SteerCase {
     std::vector<std::pair<util::Vec3, int>> items;  // position and value of each item
     float expectedX;
 };
+
+void PrintTo(const SteerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BotSteerTest : public BotTest, public ::testing::WithParamInterface<SteerCase> {};
 
@@ -217,6 +233,139 @@ TEST_F(BotTest, TheSignCanComeFromAnotherField) {
     flow()._State = FlowState::Gameplay;
     Steps(5);
     EXPECT_FLOAT_EQ(bot.targetX(), 1);
+}
+
+using Shoot = headless::Bot::Shoot;
+
+headless::Bot::Seen Seen(float x, float ahead, float worth, Shoot shoot = Shoot::WhileNegative,
+                         float halfWidth = 0.75f) {
+    return {x, ahead, worth, halfWidth, shoot};
+}
+
+struct ChoiceCase {
+    const char* name;
+    std::vector<headless::Bot::Seen> seen;
+    float expectedX;
+    int expectedTarget;  // the object lined up with; -1: contact decides
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BotChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+// The player at x 0 in [-2, 2] with lanes at -2, -1, 0, 1, 2; throws reach 10 m, contact
+// decides from 2 m on.
+TEST_P(BotChoiceTest, LinesUpToShootThenLetsContactDecide) {
+    headless::Bot::View view;
+    view.xMin = -2;
+    view.xMax = 2;
+    view.lanes = 5;
+    view.lookAhead = 20;
+    view.shootRange = 10;
+    view.dodgeAt = 2;
+    const headless::Bot::Choice choice = headless::Bot::Choose(GetParam().seen, view);
+    EXPECT_FLOAT_EQ(choice.x, GetParam().expectedX);
+    EXPECT_EQ(choice.target, GetParam().expectedTarget);
+    EXPECT_EQ(choice.shooting, GetParam().expectedTarget >= 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, BotChoiceTest,
+    ::testing::Values(
+        ChoiceCase{"negative_in_range_lined_up_exactly", {Seen(0.6f, 8, -5)}, 0.6f, 0},
+        ChoiceCase{"negative_beyond_range_avoided", {Seen(0.6f, 15, -5)}, -1, -1},
+        ChoiceCase{"negative_within_dodge_distance_left", {Seen(0, 1.5f, -5)}, -1, -1},
+        ChoiceCase{"shot_positive_within_dodge_distance_taken", {Seen(0.6f, 1.5f, 3)}, 0, -1},
+        ChoiceCase{"positive_item_steered_to_not_lined_up", {Seen(2, 8, 5)}, 2, -1},
+        ChoiceCase{"post_lined_up_while_positive", {Seen(-1.3f, 6, 4, Shoot::Always)}, -1.3f, 0},
+        ChoiceCase{"kind_that_never_shoots_only_avoided", {Seen(0, 8, -5, Shoot::Never)}, -1, -1},
+        ChoiceCase{"higher_of_two_positive_gates",
+                   {Seen(-1.5f, 1.5f, 2, Shoot::WhileNegative, 1.25f),
+                    Seen(1.5f, 1.5f, 5, Shoot::WhileNegative, 1.25f)},
+                   1,
+                   -1},
+        ChoiceCase{"negative_gate_shot_beside_a_positive_one",
+                   {Seen(1.5f, 8, 2, Shoot::WhileNegative, 1.25f),
+                    Seen(-1.5f, 8, -3, Shoot::WhileNegative, 1.25f)},
+                   -1.5f,
+                   1},
+        ChoiceCase{"nearest_row_first", {Seen(1, 9, -10), Seen(-1, 5, -2)}, -1, 1},
+        ChoiceCase{"most_negative_of_a_row_first", {Seen(1, 6, -2), Seen(-1, 6.5f, -8)}, -1, 1},
+        ChoiceCase{"same_worth_in_a_row_nearest_the_player",
+                   {Seen(-1.5f, 6, -4), Seen(0.5f, 6, -4)},
+                   0.5f,
+                   1},
+        ChoiceCase{"imminent_gain_before_lining_up", {Seen(1, 8, -5), Seen(-2, 1, 5)}, -2, -1},
+        ChoiceCase{"past_the_x_range_edge_within_reach", {Seen(2.5f, 8, -5)}, 2, 0},
+        ChoiceCase{"out_of_reach_of_throws_ignored", {Seen(3, 8, -5)}, 0, -1}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+constexpr const char* kShootingProfile = R"({
+    "state": {"object": "GameController", "component": "Flow", "field": "_State"},
+    "player": {"object": "Player"},
+    "lanes": 5,
+    "lookAhead": 20,
+    "shooting": {"rangeField": "_Range", "metresPerRange": 0.1, "dodgeAt": 2},
+    "targets": [
+        {"tag": "NumberItem", "component": "NotRegisteredHere", "value": "_Count", "shoot": true},
+        {"tag": "NumberItem", "component": "Item", "value": "_Count", "shoot": "negative"},
+        {"tag": "EndPost", "component": "Item", "value": "_Count", "weight": -1, "shoot": true,
+         "after": "FinishLine"}
+    ]})";
+
+TEST_F(BotTest, ShootsANegativeItemDownThenTakesIt) {
+    UseProfile(kShootingProfile);
+    Item& item = AddItem("NumberItem", {0.6f, 0, 8}, -5);
+    flow()._State = FlowState::Gameplay;
+    Steps(5);
+    EXPECT_TRUE(bot.shooting());
+    EXPECT_NEAR(player().position().x, 0.6f, 0.01) << "lined up through the finger drag";
+
+    // Still negative when it comes near: out of its lane.
+    item.transform().SetPosition({0.6f, 0, 1.5f});
+    Steps(3);
+    EXPECT_FALSE(bot.shooting());
+    EXPECT_GT(std::fabs(player().position().x - 0.6f), 0.75f);
+
+    // Shot positive: back into its lane to take it.
+    item._Count = 3;
+    Steps(3);
+    EXPECT_LE(std::fabs(player().position().x - 0.6f), 0.75f);
+}
+
+TEST_F(BotTest, TheShootingRangeIsThePlayersRangeField) {
+    UseProfile(kShootingProfile);
+    AddItem("NumberItem", {0.6f, 0, 8}, -5);
+    runner()._Range = 50;  // 5 m: the item is out of reach and only avoided
+    flow()._State = FlowState::Gameplay;
+    Steps(5);
+    EXPECT_FALSE(bot.shooting());
+    EXPECT_FLOAT_EQ(bot.targetX(), -1);
+    runner()._Range = 90;
+    Steps(2);
+    EXPECT_TRUE(bot.shooting());
+    EXPECT_FLOAT_EQ(bot.targetX(), 0.6f);
+}
+
+TEST_F(BotTest, AKindWithAMarkerIsSeenOnlyOnceThePlayerIsPastIt) {
+    host::LogCapture log;
+    UseProfile(kShootingProfile);
+    AddItem("EndPost", {1.3f, 0, 6}, 60);
+    host::SceneObject* finish = Make("Finish");
+    finish->SetTag("FinishLine");
+    finish->node().SetPosition({0, 0, 3});
+    flow()._State = FlowState::Gameplay;
+    Steps(5);
+    EXPECT_FALSE(bot.shooting());
+    EXPECT_FLOAT_EQ(bot.targetX(), 0);
+
+    finish->node().SetPosition({0, 0, -1});
+    Steps(3);
+    EXPECT_TRUE(bot.shooting());
+    EXPECT_NEAR(player().position().x, 1.3f, 0.01);
+    EXPECT_TRUE(log.lines().empty()) << "a kind whose component is missing is no mistake";
 }
 
 TEST_F(BotTest, GoesOnAfterEachResultAndStopsAfterTheWantedLevels) {
@@ -276,9 +425,21 @@ TEST(BotProfileTest, MistakesAreNamedByTheirKey) {
         {R"({"lanes": 1})", "lanes"},
         {R"({"lookAhead": 0})", "lookAhead"},
         {R"({"targets": {}})", "targets"},
-        {R"({"targets": [{"tag": "NumberItem"}]})", "targets[0].field"},
+        {R"({"targets": [{"tag": "NumberItem"}]})", "targets[0].value"},
         {R"({"targets": [{"tag": "G", "field": "v", "negativeWhen": ["Down"]}]})",
          "targets[0].negativeWhen"},
+        {R"({"targets": [{"tag": "G", "value": "v", "negative": {"field": "type"}}]})",
+         "targets[0].negative"},
+        {R"({"targets": [{"tag": "G", "value": "v", "shoot": "sometimes"}]})", "targets[0].shoot"},
+        {R"({"targets": [{"tag": "G", "value": "v", "after": 3}]})", "targets[0].after"},
+        {R"({"targets": [{"tag": "G", "value": "v", "halfWidth": 0}]})", "targets[0].halfWidth"},
+        {R"({"targets": [{"tag": "G", "value": "v", "shot": true}]})", "targets[0].shot"},
+        {R"({"shooting": 10})", "shooting"},
+        {R"({"shooting": {"range": -1}})", "shooting.range"},
+        {R"({"shooting": {"metresPerRange": 0}})", "shooting.metresPerRange"},
+        {R"({"shooting": {"rangeField": 1}})", "shooting.rangeField"},
+        {R"({"shooting": {"dodgeAt": -2}})", "shooting.dodgeAt"},
+        {R"({"shooting": {"dodge": 2}})", "shooting.dodge"},
     };
     for (const Case& c : cases) {
         headless::Bot bot;
