@@ -7,12 +7,12 @@
 namespace host {
 
 // Axis-aligned bounds, used by the broad phase only.
-struct Bounds {
+struct Aabb {
     util::Vec3 min;
     util::Vec3 max;
 
     // Closed intervals: bounds that only touch count as overlapping.
-    bool Overlaps(const Bounds& o) const {
+    bool Overlaps(const Aabb& o) const {
         return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
                min.z <= o.max.z && o.min.z <= max.z;
     }
@@ -33,7 +33,7 @@ struct WorldShape {
     static WorldShape Sphere(util::Vec3 center, float radius);
 
     // The smallest axis-aligned box around the shape (for a rotated box: around all its corners).
-    Bounds bounds() const;
+    Aabb bounds() const;
 };
 
 // Exact test; shapes that touch count as overlapping. Box-box is the oriented-box separating-axis
