@@ -14,9 +14,9 @@ class LimbAnimation : public host::Component {
     host::Ref<host::Animator> _RightLegAnim;
     float _Speed = 1;  // the legs' animation speed
 
-    // PlayRunAnim() when playOnStart. An animator activated after this component (a child of
-    // it) starts afresh and drops that trigger, so the leg animators come first: on this object
-    // before this component.
+    // PlayRunAnim() when playOnStart. An animator that becomes active after this component (a
+    // child activated with it) starts afresh and drops that trigger; with playOnStart, keep the
+    // leg animators ahead of it in hierarchy order. Posts leave it off and call PlayRunAnim.
     void OnEnable() override;
 
     // On both legs: the float named by AnimParamManager's _RunSpeed = _Speed, then its _RunParam

@@ -368,3 +368,43 @@ TEST_F(PostItemTest, PictureGoesOnTheSurfacesOwnMaterialAndKeepsItsAspect) {
 }
 
 }  // namespace
+
+// The shipped post on the shipped game scene: the prefab's references and the controller's
+// stamp, burst and name source work together.
+class PostPrefabTest : public flow_test::FlowTest {
+  protected:
+    PostPrefabTest() { engine.SetContentFolder(std::string(VIRALRUSH_SOURCE_DIR) + "/content"); }
+};
+
+TEST_F(PostPrefabTest, ShippedPostSignsCountsAndGoesViral) {
+    ASSERT_TRUE(engine.LoadScene("Game").empty());
+    Frames(1);
+    std::vector<host::LoadError> errors;
+    host::SceneObject* prefab = engine.LoadPrefab("prefabs/track/post.json", errors);
+    ASSERT_NE(prefab, nullptr);
+    // Far down the track, out of the runner's way.
+    host::SceneObject* copy = scene().Instantiate(*prefab, {0, 0, 60}, {});
+    auto* post = copy->GetComponent<PostItem>();
+    const int req = GameController::Instance->GetCurrentViralReq();
+    ASSERT_GT(req, 1);
+    post->_LikeNumber = req - 1;
+    Frames(1);
+    EXPECT_FALSE(post->_NameTxt.get()->text.empty());
+    EXPECT_EQ(post->_LikePositiveCount.get()->text, std::to_string(req - 1));
+    EXPECT_FALSE(post->_LimbScript.get()->gameObject().activeSelf());
+    EXPECT_EQ(post->_ViralReqCount, req);
+
+    host::SceneObject* like = Make("Like");
+    like->SetTag("ThrowItem");
+    like->AddComponent<ThrowItem>()->_Value = 1;
+    post->OnTriggerEnter(*like->AddComponent<host::BoxCollider>());
+    EXPECT_TRUE(post->isViral);
+    EXPECT_FLOAT_EQ(post->_ViralMeterFill.get()->localScale().y, 1);
+    ASSERT_TRUE(post->stamp);
+    EXPECT_EQ(post->stamp.get()->object().name(), "ViralStamp");
+    Frames(60);
+    EXPECT_TRUE(post->_ViralTexture.get()->object().activeSelf());
+    EXPECT_FALSE(post->_ViralMeterFill.get()->parent()->object().activeSelf());
+    EXPECT_FALSE(post->stamp);
+    EXPECT_FALSE(scene().FindObjectsOfType<DestroyByTime>().empty());  // the burst
+}
