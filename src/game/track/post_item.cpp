@@ -13,7 +13,6 @@
 #include "host/log.h"
 #include "host/material.h"
 #include "host/scene.h"
-#include "host/time.h"
 #include "host/trace.h"
 #include "host/tweens.h"
 #include "scene/destroy_by_time.h"
