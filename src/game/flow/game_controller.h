@@ -20,6 +20,7 @@
 class IncrementalSystem;
 class LevelDetailScript;
 class MaxSDKAdManager;
+class NameGenerator;
 class UIManager;
 struct SavedData;
 
@@ -59,7 +60,7 @@ class GameController : public host::Component {
     host::Ref<host::Node> _MoneyAddAnim;
     host::Ref<UIManager> _UIManager;
     host::Ref<LevelDetailScript> _CurrentLevelInfo;  // copied from the level manager at set-up
-    // The name source and the leaderboard join these references with the leaderboard's work.
+    host::Ref<NameGenerator> _NameGenerator;         // author names of posts
     host::Ref<IncrementalSystem> _IncrementalSystem;
     host::Ref<host::SceneObject> _FinisParticles;  // activated at level complete
     host::Ref<host::Node> _DollarParticles;        // money burst at pick-ups
