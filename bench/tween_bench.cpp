@@ -17,8 +17,11 @@ long long g_allocations = 0;
 
 }  // namespace
 
-// Replacement allocation functions built on malloc/free, as the language allows. GCC pairs the
-// free below with the call sites' `new` and calls them mismatched, which here they are not.
+// Replacement allocation functions built on malloc/free, as the language allows. AddressSanitizer
+// brings its own, which must not be replaced, so a sanitized build does not count allocations.
+#if !defined(__SANITIZE_ADDRESS__)
+// GCC pairs the free below with the call sites' `new` and calls them mismatched, which here
+// they are not.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
@@ -41,6 +44,7 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
@@ -90,6 +94,10 @@ int StartBatch(host::Tweens& tweens, host::SceneObject& target, float& value, in
 }
 
 void BM_TweenStartAllocations(benchmark::State& state) {
+#if defined(__SANITIZE_ADDRESS__)
+    state.SkipWithError("allocations are not counted in a sanitized build");
+    return;
+#endif
     host::Engine engine;
     auto& tweens = engine.Service<host::Tweens>();
     host::SceneObject* target = engine.scene().CreateObject("target", nullptr);
