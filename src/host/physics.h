@@ -67,7 +67,7 @@ class Physics : public EngineService {
         bool bodyKnown = false;
         Rigidbody* body = nullptr;
         WorldShape shape;
-        Bounds bounds;
+        ShapeBounds bounds;
     };
     struct Pair {
         uint64_t key;  // older serial in the high half

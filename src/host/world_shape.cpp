@@ -90,7 +90,7 @@ WorldShape WorldShape::Sphere(Vec3 center, float radius) {
     return s;
 }
 
-Bounds WorldShape::bounds() const {
+ShapeBounds WorldShape::bounds() const {
     if (kind == Kind::Sphere) {
         const Vec3 r{radius, radius, radius};
         return {center - r, center + r};

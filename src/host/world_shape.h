@@ -6,13 +6,14 @@
 
 namespace host {
 
-// Axis-aligned bounds, used by the broad phase only.
-struct Bounds {
+// Axis-aligned bounds of a collider shape, used by the broad phase only (min/max corners; not the
+// centre-and-size Bounds of meshes and renderers).
+struct ShapeBounds {
     util::Vec3 min;
     util::Vec3 max;
 
     // Closed intervals: bounds that only touch count as overlapping.
-    bool Overlaps(const Bounds& o) const {
+    bool Overlaps(const ShapeBounds& o) const {
         return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
                min.z <= o.max.z && o.min.z <= max.z;
     }
@@ -33,7 +34,7 @@ struct WorldShape {
     static WorldShape Sphere(util::Vec3 center, float radius);
 
     // The smallest axis-aligned box around the shape (for a rotated box: around all its corners).
-    Bounds bounds() const;
+    ShapeBounds bounds() const;
 };
 
 // Exact test; shapes that touch count as overlapping. Box-box is the oriented-box separating-axis
