@@ -8,6 +8,7 @@
 #include "game/track/mover.h"
 #include "game/track/multiplier_type.h"
 #include "game/track/post_item.h"
+#include "game/track/track_assets.h"
 #include "host/registry.h"
 
 void RegisterTrackTypes() {
@@ -21,4 +22,5 @@ void RegisterTrackTypes() {
     r.Register<LikeItem>("LikeItem", &LikeItem::Describe);
     r.Register<PostItem>("PostItem", &PostItem::Describe);
     r.Register<BonusTile>("BonusTile", &BonusTile::Describe);
+    TrackAssets::Install();
 }
