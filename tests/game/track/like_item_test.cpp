@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "game/player/digit_models.h"
@@ -314,6 +315,35 @@ TEST_F(LikeItemTest, HitsSaturateAtTheIntRange) {
     Throw(5);
     EXPECT_EQ(item->_Count, std::numeric_limits<int>::max());
     EXPECT_EQ(item->digitCount, 10);
+}
+
+TEST_F(LikeItemTest, TheShippedPrefabShowsASignedCount) {
+    engine.SetContentFolder(std::filesystem::path(VIRALRUSH_SOURCE_DIR) / "content");
+    std::vector<host::LoadError> errors;
+    const host::SceneObject* templ = engine.LoadPrefab("prefabs/track/like_item.json", errors);
+    ASSERT_NE(templ, nullptr) << (errors.empty() ? "" : errors[0].ToString());
+    LikeItem* placed = engine.scene().Instantiate(*templ)->GetComponent<LikeItem>();
+    placed->_Count = -12;
+    Frames(1);
+
+    EXPECT_TRUE(placed->gameObject().CompareTag("NumberItem"));
+    EXPECT_EQ(placed->likeBtnSize, (util::Vec3{1.2f, 1.2f, 0.3f}));
+    EXPECT_EQ(placed->_NumbersInUse.size(), 2u);
+    const MeshSizeMeasure* minusSign = placed->_NegativeModel.get();
+    ASSERT_NE(minusSign, nullptr);
+    EXPECT_TRUE(minusSign->gameObject().activeSelf());
+    EXPECT_EQ(minusSign->size, (util::Vec3{0.5f, 0.15f, 0.2f}));
+    const host::SkinnedMeshRenderer* hand = placed->_LikeBtnMesh.get();
+    ASSERT_NE(hand, nullptr);
+    ASSERT_EQ(hand->sharedMaterials.size(), 2u);
+    EXPECT_EQ(hand->sharedMaterials[0]->name, "materials/hand_red");
+
+    ThrowItem* like = pools().Spawn("3DPool", *throwTemplate)->GetComponent<ThrowItem>();
+    like->_Value = 20;
+    placed->OnTriggerEnter(*like->gameObject().GetComponent<host::BoxCollider>());
+    EXPECT_FALSE(minusSign->gameObject().activeSelf());
+    EXPECT_EQ(hand->sharedMaterials[0]->name, "materials/hand_green");
+    EXPECT_EQ(placed->_NumbersInUse.size(), 1u);
 }
 
 }  // namespace
