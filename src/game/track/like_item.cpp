@@ -48,10 +48,12 @@ void LikeItem::Start() {
 void LikeItem::OnTriggerEnter(host::Collider& other) {
     ThrowItem* like = ThrownLike(other);
     if (like == nullptr) return;
+    const int before = _Count;
     _Count = SaturatingAdd(_Count, like->_Value);
     ReturnToPool(*like);
     StartHitPulse();
     SetNumberModels();
+    if (_Count == before) return;
     host::Trace::Emit("likeitem", {{"name", gameObject().name()}, {"count", _Count}});
 }
 

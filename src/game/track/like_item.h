@@ -50,8 +50,8 @@ class LikeItem : public ThrowTarget {
     // keeps the rest scale for the pulse, hides the minus sign and draws the count.
     void Start() override;
     // A thrown like ("ThrowItem" with a ThrowItem) adds its _Value to the count (saturating at the
-    // int range), goes back to its pool, starts the hit pulse and the item redraws. Traced as
-    // `likeitem` {name, count}. Anything else changes nothing.
+    // int range), goes back to its pool, starts the hit pulse and the item redraws. A changed
+    // count is traced as `likeitem` {name, count}. Anything else changes nothing.
     void OnTriggerEnter(host::Collider& other) override;
 
     // Brings the digits up to date with |_Count| (the count itself never changes here), changing

@@ -10,17 +10,17 @@
 
 namespace {
 
-struct MaterialSpec {
+struct MaterialEntry {
     std::string_view name;
     util::Color color;
 };
 
-struct MeshSpec {
+struct MeshEntry {
     std::string_view name;
     util::Vec3 size;  // bounds size in the mesh's own units, centred on its origin
 };
 
-const MaterialSpec kMaterials[] = {
+const MaterialEntry kMaterials[] = {
     {"materials/hand_green", {0.2f, 0.8f, 0.35f}},    // the like button of a gain
     {"materials/hand_red", {0.9f, 0.2f, 0.2f}},       // the like button of a loss
     {"materials/hand_outline", {1, 1, 1}},            // the button's rim, on both hands
@@ -28,7 +28,7 @@ const MaterialSpec kMaterials[] = {
     {"materials/number_red", {0.9f, 0.2f, 0.2f}},     // digits of a negative count
 };
 
-const MeshSpec kMeshes[] = {
+const MeshEntry kMeshes[] = {
     {"meshes/like_button", {1.2f, 1.2f, 0.3f}},
     {"meshes/minus", {0.5f, 0.15f, 0.2f}},
 };
@@ -37,32 +37,32 @@ const MeshSpec kMeshes[] = {
 
 void TrackAssets::Install() {
     host::AssetStore& store = host::AssetStore::Global();
-    for (const MaterialSpec& spec : kMaterials) {
-        if (store.Find<host::Material>(spec.name) != nullptr) continue;
+    for (const MaterialEntry& entry : kMaterials) {
+        if (store.Find<host::Material>(entry.name) != nullptr) continue;
         auto material = std::make_shared<host::Material>();
-        material->name = std::string(spec.name);
-        material->color = spec.color;
+        material->name = std::string(entry.name);
+        material->color = entry.color;
         store.Add(typeid(host::Material), material);
     }
-    for (const MeshSpec& spec : kMeshes) {
-        if (store.Find<host::Mesh>(spec.name) != nullptr) continue;
+    for (const MeshEntry& entry : kMeshes) {
+        if (store.Find<host::Mesh>(entry.name) != nullptr) continue;
         auto mesh = std::make_shared<host::Mesh>();
-        mesh->name = std::string(spec.name);
-        mesh->bounds.size = spec.size;
+        mesh->name = std::string(entry.name);
+        mesh->bounds.size = entry.size;
         store.Add(typeid(host::Mesh), mesh);
     }
 }
 
 std::vector<std::string_view> TrackAssets::MaterialNames() {
     std::vector<std::string_view> names;
-    for (const MaterialSpec& spec : kMaterials)
-        names.push_back(spec.name);
+    for (const MaterialEntry& entry : kMaterials)
+        names.push_back(entry.name);
     return names;
 }
 
 std::vector<std::string_view> TrackAssets::MeshNames() {
     std::vector<std::string_view> names;
-    for (const MeshSpec& spec : kMeshes)
-        names.push_back(spec.name);
+    for (const MeshEntry& entry : kMeshes)
+        names.push_back(entry.name);
     return names;
 }
