@@ -6,7 +6,8 @@
 
 namespace host {
 
-// Axis-aligned bounds, used by the broad phase only.
+// Axis-aligned bounds of a collider shape, used by the broad phase only (min/max corners; not the
+// centre-and-size Bounds of meshes and renderers).
 struct ShapeBounds {
     util::Vec3 min;
     util::Vec3 max;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/track/mesh_size_measure.h"
+#include "host/animator.h"
 #include "host/engine.h"
 #include "host/log.h"
 #include "host/pools.h"
@@ -56,6 +57,27 @@ host::Node& NewHolder(host::Node& parent) {
     return holder->node();
 }
 
+// Gives the copy's first animator the row's controller and restarts it from its first state.
+void SetUpAnimator(const DigitRowSetup& setup, Number& copy) {
+    if (!setup.animatorController) return;
+    host::Animator* animator = copy.gameObject().GetComponentInChildren<host::Animator>();
+    if (animator == nullptr) return;
+    animator->controller = *setup.animatorController;
+    animator->gameObject().SetActive(false);
+    animator->gameObject().SetActive(true);
+}
+
+float Wrap360(float degrees) {
+    const float wrapped = std::fmod(degrees, 360.0f);
+    return wrapped < 0 ? wrapped + 360.0f : wrapped;
+}
+
+// A holder that does not wobble stands level: no tilt about x, its world turn about y and z kept.
+void Level(host::Node& holder) {
+    const util::Vec3 world = holder.eulerAngles();
+    holder.SetLocalEulerAngles({0, Wrap360(world.y), Wrap360(world.z)});
+}
+
 void ReplaceDigit(const DigitRowSetup& setup, Number& old, int digit, host::Ref<Number>& slot) {
     const Number* templ = TemplateFor(setup, digit);
     if (templ == nullptr) return;
@@ -63,11 +85,15 @@ void ReplaceDigit(const DigitRowSetup& setup, Number& old, int digit, host::Ref<
     if (copy == nullptr) return;
     host::Node& oldNode = old.gameObject().node();
     const util::Vec3 localPosition = oldNode.localPosition();
-    copy->gameObject().node().SetParent(oldNode.parent(), true);
+    const util::Vec3 localScale = oldNode.localScale();
+    host::Node& copyNode = copy->gameObject().node();
+    copyNode.SetParent(oldNode.parent(), true);
     Despawn(setup, old);
-    copy->gameObject().node().SetLocalPosition(localPosition);
-    copy->gameObject().node().SetLocalRotation(templ->gameObject().node().localRotation());
+    if (setup.keepOldScale) copyNode.SetLocalScale(localScale);
+    copyNode.SetLocalPosition(localPosition);
+    copyNode.SetLocalRotation(templ->gameObject().node().localRotation());
     slot = copy;
+    SetUpAnimator(setup, *copy);
 }
 
 void AddDigit(const DigitRowSetup& setup, int digit, std::vector<host::Ref<Number>>& numbers) {
@@ -81,8 +107,10 @@ void AddDigit(const DigitRowSetup& setup, int digit, std::vector<host::Ref<Numbe
     if (copy == nullptr) return;
     host::Node& holder = NewHolder(*setup.digitParent);
     copy->gameObject().node().SetParent(&holder, true);
+    if (!setup.wobble) Level(holder);
+    SetUpAnimator(setup, *copy);
     numbers.emplace_back(copy);
-    DigitModels::StartWobble(holder, setup.wobbleAngle, setup.wobbleHalfTime);
+    if (setup.wobble) DigitModels::StartWobble(holder, setup.wobbleAngle, setup.wobbleHalfTime);
 }
 
 util::Vec2 ScaledSize(const Number& number) {
@@ -143,12 +171,23 @@ void DigitModels::Restart(const std::vector<host::Ref<Number>>& numbersInUse) {
 float DigitModels::Layout(host::Node& digitParent,
                           const std::vector<host::Ref<Number>>& numbersInUse, float buttonWidth,
                           float gap) {
+    const float n = static_cast<float>(numbersInUse.size());
+    const float start = -(buttonWidth / 2 + TotalWidth(numbersInUse) / 2 + gap * n);
+    return Place(digitParent, numbersInUse, start, gap, true);
+}
+
+float DigitModels::TotalWidth(const std::vector<host::Ref<Number>>& numbersInUse) {
     float widths = 0;
     for (const host::Ref<Number>& ref : numbersInUse) {
         if (const Number* number = ref.get()) widths += ScaledSize(*number).x;
     }
-    const float n = static_cast<float>(numbersInUse.size());
-    float a = -(buttonWidth / 2 + widths / 2 + gap * n);
+    return widths;
+}
+
+float DigitModels::Place(host::Node& digitParent,
+                         const std::vector<host::Ref<Number>>& numbersInUse, float start, float gap,
+                         bool lowerHolders) {
+    float a = start;
     for (const host::Ref<Number>& ref : numbersInUse) {
         Number* number = ref.get();
         if (number == nullptr) continue;
@@ -160,7 +199,7 @@ float DigitModels::Layout(host::Node& digitParent,
         }
         const util::Vec2 size = ScaledSize(*number);
         a += size.x / 2;
-        holder->SetLocalPosition({a, -size.y / 2, 0});
+        holder->SetLocalPosition({a, lowerHolders ? -size.y / 2 : 0, 0});
         digit.SetLocalPosition({0, size.y / 2, 0});
         a += size.x / 2 + gap;
     }

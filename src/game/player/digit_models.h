@@ -3,6 +3,7 @@
 // object changes, restarting them, and laying the row out to the left of a button.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,16 @@ struct DigitRowSetup {
     host::Node* digitParent = nullptr;  // parent of the holders
     util::Vec3 wobbleAngle;             // amplitude of each new holder's wobble (Euler, degrees)
     float wobbleHalfTime = 0.4f;        // seconds of one half swing
+
+    // Where the like items' rows differ from the player's (the player keeps the defaults).
+    // A copy that replaces a digit takes the local scale of the object it replaces.
+    bool keepOldScale = false;
+    // New holders wobble. Without the wobble a new holder is levelled instead: its local rotation
+    // becomes (0, Y, Z) of its world Euler angles, each brought into [0, 360).
+    bool wobble = true;
+    // When set, the first animator of every new copy (the copy itself or a descendant) gets this
+    // controller and its object is restarted, so the digit's animation starts afresh.
+    std::optional<std::string> animatorController;
 };
 
 class DigitModels {
@@ -36,8 +47,9 @@ class DigitModels {
     // a fresh copy in the old one's holder (same local position, the template's rotation) and the
     // old object goes back to the pool; an equal digit keeps its object; a new position gets a new
     // holder named kDigitHolderName with a wobble; surplus objects go back to the pool and their
-    // holders stay, empty. A missing template or parent skips that digit with a warning; with no
-    // templates at all the row shows nothing.
+    // holders stay, empty. The setup's item options change scale, animator and holder as they
+    // say. A missing template or parent skips that digit with a warning; with no templates at all
+    // the row shows nothing.
     static void UpdateModels(const DigitRowSetup& setup, const std::vector<int>& oldDigits,
                              const std::vector<int>& newDigits,
                              std::vector<host::Ref<Number>>& numbersInUse);
@@ -50,6 +62,14 @@ class DigitModels {
     // about its foot. Returns the cursor after the last digit: sum(w)/2 - buttonWidth/2.
     static float Layout(host::Node& digitParent, const std::vector<host::Ref<Number>>& numbersInUse,
                         float buttonWidth, float gap);
+    // The sum of w(i) over the row.
+    static float TotalWidth(const std::vector<host::Ref<Number>>& numbersInUse);
+    // Places the digits from the cursor `start`, most significant first: a digit without a holder
+    // gets one; the holder stands at the digit's centre (a + w/2), lowered by h/2 when
+    // `lowerHolders` (else at y 0); the digit stands at (0, h/2, 0) inside it; `gap` follows each
+    // digit. Returns the cursor after the last digit.
+    static float Place(host::Node& digitParent, const std::vector<host::Ref<Number>>& numbersInUse,
+                       float start, float gap, bool lowerHolders);
     // The endless wobble of a holder: from -angle to +angle and back, each half in halfTime.
     static void StartWobble(host::Node& holder, util::Vec3 angle, float halfTime);
 };

@@ -1,23 +1,17 @@
 #include "game/track/mesh_size_measure.h"
 
-#include "host/renderer.h"
-#include "host/scene_object.h"
+#include "host/skinned_mesh_renderer.h"
 
-void MeshSizeMeasure::Awake() {
-    Measure();
-}
-
-bool MeshSizeMeasure::Measure() {
-    for (const host::Renderer* renderer :
-         gameObject().GetComponentsInChildren<host::Renderer>(true)) {
-        if (renderer->mesh == nullptr) continue;
-        size = renderer->mesh->bounds.size;
-        return true;
-    }
-    return false;
+void MeshSizeMeasure::Update() {
+    if (!getSize) return;
+    getSize = false;
+    const host::SkinnedMeshRenderer* renderer = _Mesh.get();
+    if (renderer == nullptr || renderer->mesh == nullptr) return;
+    size = renderer->mesh->bounds.size;
 }
 
 void MeshSizeMeasure::Describe(host::TypeBuilder<MeshSizeMeasure>& t) {
+    t.Field("getSize", &MeshSizeMeasure::getSize);
+    t.Field("_Mesh", &MeshSizeMeasure::_Mesh);
     t.Field("size", &MeshSizeMeasure::size);
-    t.Operation("Measure", &MeshSizeMeasure::Measure);
 }

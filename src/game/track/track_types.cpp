@@ -10,6 +10,7 @@
 #include "game/track/multiplier_type.h"
 #include "game/track/post_item.h"
 #include "game/track/tile_childs.h"
+#include "game/track/track_assets.h"
 #include "host/registry.h"
 
 void RegisterTrackTypes() {
@@ -25,4 +26,5 @@ void RegisterTrackTypes() {
     r.Register<BonusTile>("BonusTile", &BonusTile::Describe);
     r.Register<TileChilds>("TileChilds", &TileChilds::Describe);
     r.Register<EndSystemPost>("EndSystemPost", &EndSystemPost::Describe);
+    TrackAssets::Install();
 }
