@@ -67,7 +67,7 @@ TEST_F(GameSceneTest, NextLevelReloadsIntoTheSavedLevel) {
     Frames(2);
     ASSERT_EQ(trace.Count("level"), 1);
     EXPECT_EQ(trace.Named("level")[0]["external"], 2);
-    EXPECT_EQ(trace.Named("level")[0]["template"], "Level_2_FirstSteps");
+    EXPECT_EQ(trace.Named("level")[0]["template"], "Level_2_TrackTour");
     EXPECT_TRUE(scene().Find("IncrementalSystemUI", true)->activeSelf());
 }
 

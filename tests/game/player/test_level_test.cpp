@@ -1,6 +1,7 @@
 // The shipped content played end to end, headless: the scripted run of the test level wins a
 // multiplier on the end section, and the bot plays the real game scene from level to level.
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/game_types.h"
 #include "host/host_types.h"
 #include "host/prefs.h"
+#include "host/scene_loader.h"
 #include "host/temp_data_folder.h"
 #include "host/trace.h"
 
@@ -110,6 +112,91 @@ TEST_F(TestLevelTest, ScriptedRunCompletesTheTestLevelWithAMultiplier) {
         ADD_FAILURE() << log.dump();
 }
 
+// The second test level holds every kind of track object; its script shoots a negative gate
+// positive, makes a post go viral, shoots a sliding post into the black and pays end posts.
+TEST_F(TestLevelTest, ScriptedRunOfTheTrackTourMeetsEveryKindOfTrackObject) {
+    headless::ScriptPlayer script;
+    ASSERT_TRUE(script.Load(kContent / "scripts/test_level_2.json"));
+    const headless::RunSummary summary = Run(20, &script, nullptr);
+    ASSERT_TRUE(summary.ok) << summary.error;
+
+    const auto levels = trace.Named("level");
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0]["template"], "Level_2_TrackTour");
+
+    // Gates: the fire-rate gain grows under fire; the small range loss turns into a gain.
+    EXPECT_EQ(ContactNames(trace, "Multiplier"),
+              (std::vector<std::string>{"FireUp", "RangeDownSmall", "RangeUp"}));
+    bool turned = false;
+    for (const auto& g : trace.Named("gate"))
+        turned = turned || (g["object"] == "RangeDownSmall" && g["sign_changed"] == true);
+    EXPECT_TRUE(turned);
+
+    // Posts: the still post goes viral and is paid at both rates; the sliding post is shot
+    // from -6 up into paying; both are taken.
+    std::set<std::string> paid;
+    bool paidViral = false;
+    for (const auto& p : trace.Named("postpaid")) {
+        paid.insert(p["object"].get<std::string>());
+        paidViral = paidViral || p["viral"] == true;
+    }
+    EXPECT_EQ(paid, (std::set<std::string>{"StillPost", "SlidingPost"}));
+    EXPECT_TRUE(paidViral);
+    ASSERT_EQ(trace.Count("viral"), 1);
+    EXPECT_EQ(trace.Named("viral")[0]["object"], "StillPost");
+    EXPECT_EQ(ContactNames(trace, "PostItem"),
+              (std::vector<std::string>{"StillPost", "SlidingPost"}));
+    EXPECT_EQ(ContactNames(trace, "NumberItem"), (std::vector<std::string>{"Plus15", "Plus20"}));
+
+    // The end section: two end posts paid from the right edge, then the multiplier.
+    EXPECT_EQ(trace.Count("endpost"), 2);
+    const auto results = trace.Named("result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["outcome"], "complete");
+    EXPECT_GT(results[0]["multiplier"].get<double>(), 1.0);
+    for (const auto& log : trace.Named("log"))
+        ADD_FAILURE() << log.dump();
+}
+
+// The track tour is made of every kind of track object the game has.
+TEST(TrackTourContentTest, HoldsEveryKindOfTrackObject) {
+    nlohmann::json level;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(host::SceneLoader::ReadJsonFile(kContent / "prefabs/levels/test_level_2.json",
+                                                level, errors));
+    std::set<std::string> gates, items, posts;
+    for (const auto& child : level["root"]["children"]) {
+        const std::string prefab = child.value("prefab", "");
+        for (const auto& c : child.value("components", nlohmann::json::array())) {
+            const nlohmann::json& f = c["fields"];
+            if (prefab == "prefabs/track/gate.json") gates.insert(f["type"].get<std::string>());
+            if (prefab == "prefabs/track/like_item.json")
+                items.insert(f["_Count"].get<int>() < 0 ? "negative" : "positive");
+            if (c["type"] == "PostItem") {
+                posts.insert(!f.value("isRunningPost", false) ? "still"
+                             : f.value("useLimbs", false)     ? "legged"
+                                                              : "sliding");
+            }
+        }
+    }
+    EXPECT_EQ(gates, (std::set<std::string>{"IncreaseRange", "DecreaseRange", "IncreaseFireRate",
+                                            "DecreaseFireRate"}));
+    EXPECT_EQ(items, (std::set<std::string>{"negative", "positive"}));
+    EXPECT_EQ(posts, (std::set<std::string>{"still", "sliding", "legged"}));
+
+    // Its end section is the shared one, retuned: at least eight tiles.
+    nlohmann::json tour, shared;
+    ASSERT_TRUE(
+        host::SceneLoader::ReadJsonFile(kContent / "prefabs/end_system_tour.json", tour, errors));
+    ASSERT_EQ(tour["root"]["prefab"], "prefabs/end_system.json");
+    ASSERT_TRUE(
+        host::SceneLoader::ReadJsonFile(kContent / "prefabs/end_system.json", shared, errors));
+    int tiles = 0;
+    for (const auto& child : shared["root"]["children"])
+        tiles += child.value("prefab", "") == "prefabs/track/bonus_tile.json" ? 1 : 0;
+    EXPECT_GE(tiles, 8);
+}
+
 TEST_F(TestLevelTest, BotPlaysTwoLevelsOfTheGameSceneThroughToTheNext) {
     headless::Bot bot;
     ASSERT_TRUE(bot.Load(kContent / "bot.json"));
@@ -131,7 +218,7 @@ TEST_F(TestLevelTest, BotPlaysTwoLevelsOfTheGameSceneThroughToTheNext) {
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(levels[0]["template"], "Level_1_TestRun");
     EXPECT_EQ(levels[1]["external"], 2);
-    EXPECT_EQ(levels[1]["template"], "Level_2_FirstSteps");
+    EXPECT_EQ(levels[1]["template"], "Level_2_TrackTour");
     const nlohmann::json record = SavedRecord();
     EXPECT_EQ(record["_ExternalLevel"], 3);
     EXPECT_EQ(record["_LevelsCompleted"], 3);
