@@ -83,10 +83,12 @@ bool WriteFully(int fd, std::string_view text) {
     return true;
 }
 
-// Makes a rename inside `folder` durable. The new file is already in place when this runs, so
-// a failure here is only reported, not returned.
+// Makes a new name inside `folder` durable. The new file is already in place when this runs,
+// so a failure here is only reported, not returned.
 void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = FailsAt(FileFailPoint::FolderSync, EIO)
+                       ? -1
+                       : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0 && ::fsync(fd) == 0) {
         ::close(fd);
         return;
@@ -204,10 +206,12 @@ Result<void> Files::WriteAllText(std::string_view path, std::string_view text) {
     }
     const Result<fs::path> temp = WriteTemp(file, text);
     if (!temp.ok()) return Failure{temp.error()};
+    // Asked before the rename: only a name the folder did not hold yet needs the folder synced.
+    const bool replaces = ::access(file.c_str(), F_OK) == 0;
     if (FailsAt(FileFailPoint::Rename, EIO) || ::rename(temp.value().c_str(), file.c_str()) != 0) {
         return Abandon(temp.value(), file, errno);
     }
-    SyncFolder(folder);
+    if (!replaces) SyncFolder(folder);
     return {};
 }
 

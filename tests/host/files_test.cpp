@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/log.h"
 #include "host/temp_data_folder.h"
 
 namespace {
@@ -121,6 +122,31 @@ TEST_F(FilesTest, FailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
             << write.error();
         EXPECT_NE(write.error().find(std::strerror(c.error)), std::string::npos) << write.error();
         EXPECT_EQ(folder.Read("PlayerData.save"), "earlier");
+        EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
+    }
+}
+
+// The folder is synced (here: made to fail, which only warns) when a write adds a new name to
+// it, also after the file was deleted, and not when a write replaces an existing file.
+TEST_F(FilesTest, OnlyAWriteThatCreatesTheFileSyncsTheFolder) {
+    const struct {
+        const char* step;
+        bool remove;
+        bool syncs;
+    } steps[] = {{"create", false, true},
+                 {"replace", false, false},
+                 {"replace again", false, false},
+                 {"create after delete", true, true}};
+    Files::SetFailPointForTests(FileFailPoint::FolderSync);
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        if (s.remove) {
+            ASSERT_TRUE(Files::Delete("PlayerData.save").ok());
+        }
+        host::LogCapture log;
+        ASSERT_TRUE(Files::WriteAllText("PlayerData.save", s.step).ok());
+        EXPECT_EQ(log.Contains("could not sync the folder"), s.syncs);
+        EXPECT_EQ(folder.Read("PlayerData.save"), s.step);
         EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
     }
 }
