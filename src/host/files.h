@@ -34,7 +34,8 @@ class Files {
     // Replaces the file with `text` atomically: the text goes to a temporary file in the same
     // folder, is flushed and synced, and then renamed over the target. Missing parent folders
     // are created. On failure the earlier file stays exactly as it was, no temporary file is
-    // left, and the error names the path and the OS reason.
+    // left, and the error names the path and the OS reason. A file that already holds exactly
+    // `text` is left untouched (nothing is written, nothing can fail).
     //
     // Durability: when the write creates the file, the folder is synced after the rename, so
     // the new name itself survives a power loss. When it replaces an existing file the folder
