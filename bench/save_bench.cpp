@@ -56,13 +56,21 @@ void BM_SaveSerialiseAndEncrypt(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveSerialiseAndEncrypt)->Unit(benchmark::kMicrosecond);
 
-// The atomic write alone: temp file, write, fsync, rename, folder sync. Disk-bound, no goal.
+// The atomic write alone, as a periodic save of a changed record does it: temp file, write,
+// fsync, rename over the earlier file (the folder is synced only when the file is new).
+// Two records take turns, since a file that already holds the text is not rewritten.
+// Disk-bound, no goal.
 void BM_SaveWriteFile(benchmark::State& state) {
     const BenchFolder folder;
-    const std::string text = EncryptorClass::Encrypt(Record().ToJsonText()).value();
+    SavedData other = Record();
+    other._Money += 1;
+    const std::string texts[2] = {EncryptorClass::Encrypt(Record().ToJsonText()).value(),
+                                  EncryptorClass::Encrypt(other.ToJsonText()).value()};
+    size_t turn = 0;
     for (auto _ : state) {
-        auto written = host::Files::WriteAllText("PlayerData.save", text);
+        auto written = host::Files::WriteAllText("PlayerData.save", texts[turn]);
         if (!written.ok()) state.SkipWithError(written.error().c_str());
+        turn ^= 1;
     }
 }
 BENCHMARK(BM_SaveWriteFile)->Unit(benchmark::kMicrosecond);

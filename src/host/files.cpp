@@ -1,8 +1,10 @@
 #include "host/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -83,10 +85,12 @@ bool WriteFully(int fd, std::string_view text) {
     return true;
 }
 
-// Makes a rename inside `folder` durable. The new file is already in place when this runs, so
-// a failure here is only reported, not returned.
+// Makes a new name inside `folder` durable. The new file is already in place when this runs,
+// so a failure here is only reported, not returned.
 void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = FailsAt(FileFailPoint::FolderSync, EIO)
+                       ? -1
+                       : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0 && ::fsync(fd) == 0) {
         ::close(fd);
         return;
@@ -128,6 +132,28 @@ Result<fs::path> WriteTemp(const fs::path& file, std::string_view text) {
     }
     if (::close(fd) != 0) return Abandon(temp, file, errno);
     return temp;
+}
+
+// Whether `file` already holds exactly `text`. The size is compared first, so a changed save
+// of another length costs one open and no read.
+bool HoldsExactly(const fs::path& file, std::string_view text) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<size_t>(info.st_size) == text.size();
+    char buffer[4096];
+    while (same && !text.empty()) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, text.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || std::memcmp(buffer, text.data(), static_cast<size_t>(n)) != 0) {
+            same = false;
+            break;
+        }
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return same;
 }
 
 bool IsPlainName(std::string_view tag) {
@@ -202,12 +228,17 @@ Result<void> Files::WriteAllText(std::string_view path, std::string_view text) {
         return Failure{"cannot write " + Quoted(file) +
                        ": cannot create its folder: " + ec.message()};
     }
+    // A periodic save of an unchanged record rewrites the same bytes; the file is left as it is
+    // then, which spares the disk flush.
+    if (HoldsExactly(file, text)) return {};
     const Result<fs::path> temp = WriteTemp(file, text);
     if (!temp.ok()) return Failure{temp.error()};
+    // Asked before the rename: only a name the folder did not hold yet needs the folder synced.
+    const bool replaces = ::access(file.c_str(), F_OK) == 0;
     if (FailsAt(FileFailPoint::Rename, EIO) || ::rename(temp.value().c_str(), file.c_str()) != 0) {
         return Abandon(temp.value(), file, errno);
     }
-    SyncFolder(folder);
+    if (!replaces) SyncFolder(folder);
     return {};
 }
 

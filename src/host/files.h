@@ -10,7 +10,9 @@
 namespace host {
 
 // Points in a whole-file write where a test can make the write fail as if the OS had refused.
-enum class FileFailPoint { None, Open, Write, Sync, Rename };
+// FolderSync fails the folder sync that follows the rename of a new file, which is reported as a
+// warning while the write itself succeeds.
+enum class FileFailPoint { None, Open, Write, Sync, Rename, FolderSync };
 
 class Files {
   public:
@@ -30,9 +32,17 @@ class Files {
     static Result<std::string> ReadAllText(std::string_view path);
 
     // Replaces the file with `text` atomically: the text goes to a temporary file in the same
-    // folder, is flushed and synced, and then renamed over the target; the folder is synced
-    // last. Missing parent folders are created. On failure the earlier file stays exactly as it
-    // was, no temporary file is left, and the error names the path and the OS reason.
+    // folder, is flushed and synced, and then renamed over the target. Missing parent folders
+    // are created. On failure the earlier file stays exactly as it was, no temporary file is
+    // left, and the error names the path and the OS reason. A file that already holds exactly
+    // `text` is left untouched (nothing is written, nothing can fail).
+    //
+    // Durability: when the write creates the file, the folder is synced after the rename, so
+    // the new name itself survives a power loss. When it replaces an existing file the folder
+    // is not synced: the name already exists on disk and the rename swaps whole, synced files,
+    // so a power loss right after the write leaves either the new text or the earlier one,
+    // never a torn or missing file (the file system commits the swap within its journal
+    // interval, or with the next sync). That saves one disk flush on every periodic save.
     static Result<void> WriteAllText(std::string_view path, std::string_view text);
 
     // Removes a file. A file that is already absent is not an error.

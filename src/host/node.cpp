@@ -12,6 +12,10 @@ float SafeDiv(float a, float b) {
     return b == 0 ? 0 : a / b;
 }
 
+bool SameQuat(util::Quat a, util::Quat b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
 }  // namespace
 
 Node::~Node() {
@@ -19,17 +23,23 @@ Node::~Node() {
     Detach();
 }
 
+// Setting the pose a node already has (a tween holding still, a per-frame set of the same
+// value) leaves its subtree's cached world poses in place.
 void Node::SetLocalPosition(util::Vec3 p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkDirty();
 }
 
 void Node::SetLocalRotation(util::Quat q) {
-    localRotation_ = q.Normalized();
+    q = q.Normalized();
+    if (SameQuat(q, localRotation_)) return;
+    localRotation_ = q;
     MarkDirty();
 }
 
 void Node::SetLocalScale(util::Vec3 s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkDirty();
 }

@@ -50,6 +50,10 @@ struct alignas(64) Tweens::Slot {
     TweenCallback onComplete;
     float vibrato = 0;
     float elasticity = 0;
+    // Rotation only: the turn from `from` to `to` (util::QuatArc), fixed when the tween starts;
+    // `to` then holds the end on the shorter way.
+    float arcHalfAngle = 0;
+    float arcInverseSine = 0;
     std::vector<SequenceStep> steps;
     float lastAt = 0;           // start of the step added last (for Join)
     uint32_t parent = kNoSlot;  // the sequence playing this step

@@ -6,6 +6,7 @@
 #include "host/node.h"
 #include "host/registry.h"
 #include "host/tween_slot.h"
+#include "util/quat_arc.h"
 
 namespace host {
 namespace {
@@ -217,6 +218,8 @@ Tween Tweens::Make(Start& start) {
     s.onComplete = nullptr;
     s.vibrato = start.vibrato;
     s.elasticity = start.elasticity;
+    s.arcHalfAngle = 0;
+    s.arcInverseSine = 0;
     s.steps.clear();
     s.lastAt = 0;
     s.parent = kNoSlot;
@@ -328,6 +331,12 @@ void Tweens::Begin(Slot& s) {
     if (!s.getter) return;
     s.getter(s.from);
     if (s.alphaOnly) std::copy(s.from, s.from + 3, s.to);
+    if (s.kind == Kind::Rotation) {
+        const util::QuatArc arc = util::QuatArc::Between(ReadQuat(s.from), ReadQuat(s.to));
+        WriteQuat(s.to, arc.to);
+        s.arcHalfAngle = arc.halfAngle;
+        s.arcInverseSine = arc.inverseSine;
+    }
 }
 
 void Tweens::Render(uint32_t index, float previous, float position) {
@@ -344,7 +353,9 @@ void Tweens::Render(uint32_t index, float previous, float position) {
         }
         case Kind::Rotation: {
             float v[4];
-            WriteQuat(v, util::Quat::Slerp(ReadQuat(s.from), ReadQuat(s.to), e));
+            const util::QuatArc arc{ReadQuat(s.from), ReadQuat(s.to), s.arcHalfAngle,
+                                    s.arcInverseSine};
+            WriteQuat(v, arc.At(e));
             s.setter(v);
             return;
         }

@@ -28,7 +28,13 @@ Vec3 Quat::operator*(Vec3 v) const {
 }
 
 Quat Quat::Normalized() const {
-    const float n = std::sqrt(x * x + y * y + z * z + w * w);
+    const float n2 = x * x + y * y + z * z + w * w;
+    // Within this of 1 the length differs from 1 by about one float step, which dividing by it
+    // would only trade for rounding of its own. Rotations set every frame are mostly unit
+    // already, so this skips the square root and the divisions for them.
+    constexpr float kUnitSlack = 2.5e-7f;
+    if (std::fabs(n2 - 1) <= kUnitSlack) return *this;
+    const float n = std::sqrt(n2);
     if (n <= 0) return Identity();
     return {x / n, y / n, z / n, w / n};
 }

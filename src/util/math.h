@@ -83,6 +83,7 @@ struct Quat {
     }
     Vec3 operator*(Vec3 v) const;
     constexpr Quat Inverse() const { return {-x, -y, -z, w}; }
+    // Of unit length; one that is already unit to within a float step comes back unchanged.
     Quat Normalized() const;
     static float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     // Angle in degrees between two rotations.

@@ -1,10 +1,12 @@
 #include "host/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
 
+#include "host/log.h"
 #include "host/temp_data_folder.h"
 
 namespace {
@@ -121,6 +123,61 @@ TEST_F(FilesTest, FailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
             << write.error();
         EXPECT_NE(write.error().find(std::strerror(c.error)), std::string::npos) << write.error();
         EXPECT_EQ(folder.Read("PlayerData.save"), "earlier");
+        EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
+    }
+}
+
+ino_t InodeOf(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Identical text leaves the very file in place (no new inode, no flush that could fail); text
+// that differs in one byte, or only in length, is written as usual.
+TEST_F(FilesTest, WritingTheTextAFileAlreadyHoldsLeavesItUntouched) {
+    const fs::path file = folder.path() / "PlayerData.save";
+    const std::string text(10000, 'a');
+    ASSERT_TRUE(Files::WriteAllText("PlayerData.save", text).ok());
+    const ino_t first = InodeOf(file);
+    Files::SetFailPointForTests(FileFailPoint::Sync);
+    EXPECT_TRUE(Files::WriteAllText("PlayerData.save", text).ok());
+    EXPECT_EQ(InodeOf(file), first);
+    std::string oneByte = text;
+    oneByte[9999] = 'b';
+    for (const std::string& changed : {oneByte, text + "a", text.substr(1)}) {
+        // Freed inode numbers come back, so compare with the file just before this write.
+        const ino_t before = InodeOf(file);
+        Files::SetFailPointForTests(FileFailPoint::Sync);
+        EXPECT_FALSE(Files::WriteAllText("PlayerData.save", changed).ok());
+        Files::SetFailPointForTests(FileFailPoint::None);
+        ASSERT_TRUE(Files::WriteAllText("PlayerData.save", changed).ok());
+        EXPECT_EQ(folder.Read("PlayerData.save"), changed);
+        EXPECT_NE(InodeOf(file), before);
+    }
+    EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
+}
+
+// The folder is synced (here: made to fail, which only warns) when a write adds a new name to
+// it, also after the file was deleted, and not when a write replaces an existing file.
+TEST_F(FilesTest, OnlyAWriteThatCreatesTheFileSyncsTheFolder) {
+    const struct {
+        const char* step;
+        bool remove;
+        bool syncs;
+    } steps[] = {{"create", false, true},
+                 {"replace", false, false},
+                 {"replace again", false, false},
+                 {"create after delete", true, true}};
+    Files::SetFailPointForTests(FileFailPoint::FolderSync);
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        if (s.remove) {
+            ASSERT_TRUE(Files::Delete("PlayerData.save").ok());
+        }
+        host::LogCapture log;
+        ASSERT_TRUE(Files::WriteAllText("PlayerData.save", s.step).ok());
+        EXPECT_EQ(log.Contains("could not sync the folder"), s.syncs);
+        EXPECT_EQ(folder.Read("PlayerData.save"), s.step);
         EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
     }
 }

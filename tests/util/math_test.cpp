@@ -38,4 +38,20 @@ TEST(QuatTest, EulerReadsBackInZeroTo360) {
         ExpectNear(Quat::Euler(c.in).EulerAngles(), c.out, 2e-2f);
 }
 
+// A quaternion within a float step of unit length is returned as it is; any other is scaled.
+TEST(QuatTest, NormalizedScalesAllButTheAlreadyUnit) {
+    const Quat unit = Quat::Euler(10, 20, 30);
+    const Quat same = unit.Normalized();
+    EXPECT_TRUE(same.x == unit.x && same.y == unit.y && same.z == unit.z && same.w == unit.w);
+    for (const float scale : {0.5f, 0.999f, 0.99999f, 1.00001f, 1.001f, 3.0f}) {
+        SCOPED_TRACE(scale);
+        const Quat q =
+            Quat{unit.x * scale, unit.y * scale, unit.z * scale, unit.w * scale}.Normalized();
+        EXPECT_NEAR(Quat::Dot(q, q), 1, 3e-7f);
+        EXPECT_NEAR(Quat::Dot(q, unit), 1, 3e-7f);
+    }
+    const Quat zero = Quat{0, 0, 0, 0}.Normalized();
+    EXPECT_EQ(zero.w, 1);
+}
+
 }  // namespace
