@@ -1,7 +1,9 @@
-// One full headless run of the test level: the game scene loaded, content/scripts/test_level.json
-// starting the level and steering onto every gain, the runner crossing the finish line and ending
-// on the end section (17 s of game time at the fixed 1/60 s step). Reports simulated frames per
-// second and game time per wall time. Goal: at least 2,000x real time (release build).
+// One full headless run of each test level: the game scene loaded, the level's script starting it
+// and steering, the runner crossing the finish line and ending on the end section, at the fixed
+// 1/60 s step. The test level (content/scripts/test_level.json, 17 s of game time) takes every
+// gain; the track tour (content/scripts/test_level_2.json, 19 s) shoots gates, like items, posts
+// and end posts. Reports simulated frames per second and game time per wall time. Goal: at least
+// 2,000x real time (release build).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -20,11 +22,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kRunSeconds = 17;  // the result comes at about 15.7 s
+// A level's script and the game seconds one run lasts (a little past the level's result).
+struct LevelRun {
+    const char* script;
+    double seconds;
+};
+constexpr LevelRun kTestLevel = {"scripts/test_level.json", 17};    // the result at about 15.7 s
+constexpr LevelRun kTrackTour = {"scripts/test_level_2.json", 19};  // the result at about 18.7 s
 
 const fs::path kContent = fs::path(VIRALRUSH_SOURCE_DIR) / "content";
 
-// Each run starts from a fresh save, so every run plays the test level (level 1).
+// Each run starts from a fresh save: the test level is level 1 of a new save, and the track
+// tour's script picks level 2 itself.
 void FreshSave(const fs::path& data) {
     fs::remove_all(data);
     fs::create_directories(data);
@@ -33,11 +42,11 @@ void FreshSave(const fs::path& data) {
 }
 
 // The script is copied by the caller: a player keeps its place in the steps it has played.
-headless::RunSummary PlayOnce(headless::ScriptPlayer& script) {
+headless::RunSummary PlayOnce(headless::ScriptPlayer& script, double seconds) {
     headless::HeadlessPlatform platform;
     host::Engine engine;
     headless::RunOptions options;
-    options.seconds = kRunSeconds;
+    options.seconds = seconds;
     options.scene = "Game";
     options.content = kContent;
     options.seed = 1;
@@ -47,16 +56,16 @@ headless::RunSummary PlayOnce(headless::ScriptPlayer& script) {
 }
 
 // Whether a run of the script completes the level with a multiplier above 1.
-bool RunCompletes(const headless::ScriptPlayer& script) {
+bool RunCompletes(const headless::ScriptPlayer& script, double seconds) {
     host::TraceCapture trace;
     headless::ScriptPlayer fresh = script;
-    if (!PlayOnce(fresh).ok) return false;
+    if (!PlayOnce(fresh, seconds).ok) return false;
     const auto results = trace.Named("result");
     return results.size() == 1 && results[0]["outcome"] == "complete" &&
            results[0]["multiplier"].get<double>() > 1.0;
 }
 
-void BM_TestLevelRun(benchmark::State& state) {
+void RunLevel(benchmark::State& state, const LevelRun& level) {
     const fs::path data = fs::temp_directory_path() / "viralrush-level-bench";
     host::Files::SetDataFolder(data.string());
     host::Log::SetConsoleEnabled(false);
@@ -64,8 +73,8 @@ void BM_TestLevelRun(benchmark::State& state) {
     RegisterGameTypes();
     headless::ScriptPlayer script;
     FreshSave(data);
-    if (!script.Load(kContent / "scripts/test_level.json") || !RunCompletes(script)) {
-        state.SkipWithError("the scripted run does not complete the test level");
+    if (!script.Load(kContent / level.script) || !RunCompletes(script, level.seconds)) {
+        state.SkipWithError("the scripted run does not complete its level");
     } else {
         long long frames = 0;
         double gameSeconds = 0;
@@ -74,7 +83,7 @@ void BM_TestLevelRun(benchmark::State& state) {
             FreshSave(data);
             headless::ScriptPlayer fresh = script;
             state.ResumeTiming();
-            const headless::RunSummary summary = PlayOnce(fresh);
+            const headless::RunSummary summary = PlayOnce(fresh, level.seconds);
             frames = summary.frames;
             gameSeconds = summary.gameSeconds;
         }
@@ -89,6 +98,14 @@ void BM_TestLevelRun(benchmark::State& state) {
     host::Files::SetDataFolder("");
     fs::remove_all(data);
 }
+void BM_TestLevelRun(benchmark::State& state) {
+    RunLevel(state, kTestLevel);
+}
 BENCHMARK(BM_TestLevelRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TrackTourRun(benchmark::State& state) {
+    RunLevel(state, kTrackTour);
+}
+BENCHMARK(BM_TrackTourRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace host {
 
-WorldShape BoxCollider::worldShape() const {
+WorldShape BoxCollider::MakeWorldShape() const {
     const Node& node = transform();
     const util::Vec3 half = util::Vec3::Scale(size, node.lossyScale()) * 0.5f;
     return WorldShape::Box(node.TransformPoint(center), node.rotation(), half);

@@ -11,7 +11,9 @@ class BoxCollider : public Collider {
     // turned with the node's world rotation (an oriented box, tested exactly).
     util::Vec3 size = util::Vec3::One();
 
-    WorldShape worldShape() const override;
+  protected:
+    WorldShape MakeWorldShape() const override;
+    util::Vec3 ShapeSize() const override { return size; }
 };
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/collider.h"
 
 #include "host/engine.h"
+#include "host/node.h"
 #include "host/physics.h"
 #include "host/rigidbody.h"
 #include "host/scene_object.h"
@@ -22,6 +23,27 @@ void Collider::OnDisable() {
 
 Rigidbody* Collider::attachedRigidbody() const {
     return gameObject().GetComponentInParent<Rigidbody>();
+}
+
+const WorldShape& Collider::worldShape() const {
+    RefreshShape();
+    return shape_;
+}
+
+const ShapeBounds& Collider::worldBounds() const {
+    RefreshShape();
+    return bounds_;
+}
+
+void Collider::RefreshShape() const {
+    const uint64_t version = transform().poseVersion();
+    const util::Vec3 size = ShapeSize();
+    if (version == shapeVersion_ && center == shapeCenter_ && size == shapeSize_) return;
+    shape_ = MakeWorldShape();
+    bounds_ = shape_.bounds();
+    shapeVersion_ = version;
+    shapeCenter_ = center;
+    shapeSize_ = size;
 }
 
 }  // namespace host

@@ -31,8 +31,12 @@ class Collider : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-    // The volume in world space, from the node's world position, rotation and lossy scale.
-    virtual WorldShape worldShape() const = 0;
+    // The volume in world space, from the node's world position, rotation and lossy scale. It is
+    // kept between calls and made again only when the world pose, `center` or the volume's own
+    // size changed, so a still collider costs next to nothing per physics step.
+    const WorldShape& worldShape() const;
+    // The axis-aligned box around worldShape(), kept with it.
+    const ShapeBounds& worldBounds() const;
 
     // The body this collider belongs to: the Rigidbody on its object or its nearest ancestor.
     Rigidbody* attachedRigidbody() const;
@@ -40,8 +44,22 @@ class Collider : public Component {
     // Whether the Physics service currently counts this collider.
     bool registered() const { return physics_ != nullptr; }
 
+  protected:
+    // The volume in world space, made from scratch.
+    virtual WorldShape MakeWorldShape() const = 0;
+    // The volume's own numbers besides `center` (a box's size, a sphere's radius), to tell when
+    // the kept shape is stale.
+    virtual util::Vec3 ShapeSize() const = 0;
+
   private:
     friend class Physics;
+    void RefreshShape() const;
+
+    mutable WorldShape shape_;
+    mutable ShapeBounds bounds_;
+    mutable uint64_t shapeVersion_ = 0;  // the node's pose version the shape was made at; 0: never
+    mutable util::Vec3 shapeCenter_;
+    mutable util::Vec3 shapeSize_;
     Physics* physics_ = nullptr;
     uint32_t slot_ = 0;    // index in the service's table while registered
     uint32_t serial_ = 0;  // given anew at each registration; orders pairs and keys their state

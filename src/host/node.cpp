@@ -65,6 +65,7 @@ void Node::UpdateWorld() const {
         worldScale_ = util::Vec3::Scale(parent_->worldScale_, localScale_);
     }
     dirty_ = false;
+    ++poseVersion_;
 }
 
 util::Vec3 Node::position() const {

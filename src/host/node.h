@@ -3,6 +3,7 @@
 // own pose or an ancestor's changed).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,12 @@ class Node : public Object {
     void SetRotation(util::Quat q);
     void SetEulerAngles(util::Vec3 degrees) { SetRotation(util::Quat::Euler(degrees)); }
 
+    // Changes whenever the world pose is recomputed after a change of this node or an ancestor,
+    // so a cache of anything derived from the pose stays valid while it reads the same number.
+    uint64_t poseVersion() const {
+        UpdateWorld();
+        return poseVersion_;
+    }
     // Directions of the local axes in world space.
     util::Vec3 forward() const { return rotation() * util::Vec3::Forward(); }
     util::Vec3 right() const { return rotation() * util::Vec3::Right(); }
@@ -81,6 +88,7 @@ class Node : public Object {
     util::Vec3 localScale_ = util::Vec3::One();
 
     mutable bool dirty_ = true;
+    mutable uint64_t poseVersion_ = 0;  // counts recomputations of the world pose
     mutable util::Vec3 worldPosition_;
     mutable util::Quat worldRotation_;
     mutable util::Vec3 worldScale_ = util::Vec3::One();

@@ -95,7 +95,7 @@ void Physics::Refresh() {
         }
         Proxy& p = proxies_[i];
         p.shape = p.collider->worldShape();
-        p.bounds = p.shape.bounds();
+        p.bounds = p.collider->worldBounds();
         p.trigger = p.collider->isTrigger;
         p.bodyKnown = false;
     }

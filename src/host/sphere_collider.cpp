@@ -7,7 +7,7 @@
 
 namespace host {
 
-WorldShape SphereCollider::worldShape() const {
+WorldShape SphereCollider::MakeWorldShape() const {
     const Node& node = transform();
     const util::Vec3 s = node.lossyScale();
     const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});

@@ -11,7 +11,9 @@ class SphereCollider : public Collider {
     // sphere stays a sphere under uneven scale.
     float radius = 0.5f;
 
-    WorldShape worldShape() const override;
+  protected:
+    WorldShape MakeWorldShape() const override;
+    util::Vec3 ShapeSize() const override { return {radius, 0, 0}; }
 };
 
 }  // namespace host

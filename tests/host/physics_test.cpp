@@ -285,6 +285,32 @@ TEST_F(PhysicsTest, ShapeFollowsCentreScaleAndParent) {
     EXPECT_EQ(physics().overlapCount(), 0);
 }
 
+// The world shape is kept between reads; every change it depends on must show in the next read.
+TEST_F(PhysicsTest, KeptShapeFollowsEveryChangeItDependsOn) {
+    SceneObject* holder = Make("holder");
+    SceneObject* item = Make("item", holder);
+    auto* box = item->AddComponent<BoxCollider>();
+    auto* ball = item->AddComponent<SphereCollider>();
+    auto minX = [](const Collider& c) { return c.worldBounds().min.x; };
+    EXPECT_FLOAT_EQ(minX(*box), -0.5f);
+    EXPECT_FLOAT_EQ(minX(*ball), -0.5f);
+
+    holder->node().SetPosition({10, 0, 0});  // an ancestor moves
+    EXPECT_FLOAT_EQ(minX(*box), 9.5f);
+    holder->node().SetLocalScale({2, 2, 2});  // an ancestor grows
+    EXPECT_FLOAT_EQ(minX(*box), 9);
+    box->center = {1, 0, 0};  // world centre 12
+    EXPECT_FLOAT_EQ(minX(*box), 11);
+    box->size = {3, 1, 1};  // world half width 3
+    EXPECT_FLOAT_EQ(minX(*box), 9);
+    ball->radius = 2;  // world radius 4 around 10
+    EXPECT_FLOAT_EQ(minX(*ball), 6);
+    box->center = {};
+    EXPECT_FLOAT_EQ(box->worldBounds().min.z, -1);
+    item->node().SetLocalRotation(util::Quat::Euler({0, 90, 0}));  // its width of 6 turns along z
+    EXPECT_NEAR(box->worldBounds().min.z, -3, 1e-5);
+}
+
 // Random scenes: the sweep must find exactly what an all-pairs check finds, step after step.
 class RandomScenesTest : public PhysicsTest {
   protected:
