@@ -127,14 +127,16 @@ void ReadTarget(ProfileReader& r, const Json& j, Bot::Target& out, const std::st
 }
 
 void ReadShooting(ProfileReader& r, const Json& j, Bot::Shooting& out) {
-    r.OnlyKeys(j, {"range", "rangeField", "metresPerRange", "dodgeAt"}, "shooting.");
+    r.OnlyKeys(j, {"range", "rangeField", "metresPerRange", "dodgeAt", "liftWithin"}, "shooting.");
     r.Number(j, "range", out.range, "shooting.");
     r.Text(j, "rangeField", out.rangeField, "shooting.");
     r.Number(j, "metresPerRange", out.metresPerRange, "shooting.");
     r.Number(j, "dodgeAt", out.dodgeAt, "shooting.");
+    r.Number(j, "liftWithin", out.liftWithin, "shooting.");
     if (!(out.range >= 0)) r.Fail("shooting.range", "must be 0 or more");
     if (!(out.metresPerRange > 0)) r.Fail("shooting.metresPerRange", "must be above 0");
     if (!(out.dodgeAt >= 0)) r.Fail("shooting.dodgeAt", "must be 0 or more");
+    if (!(out.liftWithin >= 0)) r.Fail("shooting.liftWithin", "must be 0 or more");
 }
 
 // The first component of the object whose registered name is `type` (any registered one when
@@ -460,12 +462,19 @@ void Bot::Steer(host::Engine& engine) {
     const Choice choice = Choose(seen, view);
     choice_ = choice;
     targetX_ = choice.x;
+    TraceChoice(choice);
 
     host::Input& input = engine.Service<host::Input>();
     const float width = static_cast<float>(input.screenWidth());
     auto screenX = [&](float x) {
         return util::Clamp((x - view.xMin) / (view.xMax - view.xMin), 0, 1) * width;
     };
+    // Lined up with what it shoots at, it lets go: a held finger stretches the time between
+    // throws, a free runner throws at its full rate and keeps its x.
+    if (choice.shooting && std::fabs(pos.x - targetX_) <= profile_.shooting.liftWithin) {
+        if (fingerDown_) LiftFinger(engine);
+        return;
+    }
     if (!fingerDown_) {
         // The drag starts next frame: a move queued with the touch down would merge into it.
         fingerX_ = screenX(pos.x);
@@ -478,6 +487,9 @@ void Bot::Steer(host::Engine& engine) {
         fingerX_ = wanted;
         input.QueueTouch(host::TouchPhase::Moved, {fingerX_, profile_.fingerY});
     }
+}
+
+void Bot::TraceChoice(const Choice& choice) {
     const bool changed = !traced_ || choice.shooting != lastTraced_.shooting ||
                          std::fabs(choice.x - lastTraced_.x) > 1e-3f;
     if (!changed) return;
@@ -486,7 +498,7 @@ void Bot::Steer(host::Engine& engine) {
     host::Trace::Emit("bot", {{"what", "steer"},
                               {"x", targetX_},
                               {"score", choice.score},
-                              {"finger", fingerX_},
+                              {"finger", fingerDown_ ? fingerX_ : -1.0f},
                               {"aim", choice.shooting ? "shoot" : "contact"}});
 }
 

@@ -76,6 +76,9 @@ class Bot {
         // Metres ahead at which lining up ends: from there on contact decides, so the bot
         // leaves the lane of whatever is still negative and takes what is positive.
         float dodgeAt = 2;
+        // Lined up with a target to within this many metres, the finger lifts so the runner
+        // throws at its full rate (a held finger slows the throws); 0 lifts only on the spot.
+        float liftWithin = 0.1f;
     };
     struct Profile {
         std::string startControl = "TapToPlay";
@@ -167,6 +170,7 @@ class Bot {
     void PressStart(host::Engine& engine);
     void Steer(host::Engine& engine);
     void LiftFinger(host::Engine& engine);
+    void TraceChoice(const Choice& choice);
     void RunAction(host::Engine& engine);
 
     Profile profile_;

@@ -322,11 +322,15 @@ TEST_F(BotTest, ShootsANegativeItemDownThenTakesIt) {
     Steps(5);
     EXPECT_TRUE(bot.shooting());
     EXPECT_NEAR(player().position().x, 0.6f, 0.01) << "lined up through the finger drag";
+    Steps(1);
+    EXPECT_FALSE(bot.fingerDown()) << "lined up, it lets go so the runner throws at full rate";
+    EXPECT_NEAR(player().position().x, 0.6f, 0.01) << "and the runner keeps its x";
 
     // Still negative when it comes near: out of its lane.
     item.transform().SetPosition({0.6f, 0, 1.5f});
     Steps(3);
     EXPECT_FALSE(bot.shooting());
+    EXPECT_TRUE(bot.fingerDown());
     EXPECT_GT(std::fabs(player().position().x - 0.6f), 0.75f);
 
     // Shot positive: back into its lane to take it.
