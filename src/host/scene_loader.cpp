@@ -1,9 +1,8 @@
 #include "host/scene_loader.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "host/content_cache.h"
 #include "host/registry.h"
 
 namespace host {
@@ -52,15 +51,13 @@ void SceneLoader::Error(const std::string& path, const std::string& field,
 
 bool SceneLoader::ReadJsonFile(const std::filesystem::path& path, const std::string& label,
                                nlohmann::json& out, std::vector<LoadError>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ContentCache::ReadText(path, text)) {
         errors.push_back({label, "", "", "cannot open " + path.string()});
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     try {
-        out = nlohmann::json::parse(buffer.str());
+        out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         errors.push_back({label, "", "", std::string("bad JSON: ") + e.what()});
         return false;
