@@ -8,7 +8,7 @@
 
 namespace host {
 
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     // Pixels per UI unit: a canvas of factor 2 on a 1080-pixel-wide screen is 540 units wide.
     float scaleFactor = 1;

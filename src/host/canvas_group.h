@@ -10,7 +10,7 @@ namespace host {
 
 class SceneObject;
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
   public:
     float alpha = 1;
     // Buttons below a group that is not interactable do not click.

@@ -53,6 +53,7 @@ class Collider : public Component {
 
   private:
     friend class Physics;
+    // Makes the kept shape anew if it is stale.
     void RefreshShape() const;
 
     mutable WorldShape shape_;

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "host/ad_service.h"
+#include "host/content_cache.h"
 #include "host/scene_loader.h"
 #include "host/trace.h"
 
@@ -95,11 +96,10 @@ void Engine::DoRequestedLoad() {
 std::vector<LoadError> Engine::LoadScene(const std::string& name) {
     const std::string label = "scenes/" + name + ".json";
     std::vector<LoadError> errors;
-    nlohmann::json doc;
     Scene staging(*this, false);
-    if (SceneLoader::ReadJsonFile(contentFolder_ / label, label, doc, errors)) {
+    if (const auto doc = ContentCache::Load(contentFolder_ / label, label, errors)) {
         SceneLoader loader(*this, staging, label);
-        loader.LoadScene(doc);
+        loader.LoadScene(*doc);
         errors = loader.errors();
     }
     if (!errors.empty()) {
@@ -133,14 +133,14 @@ SceneObject* Engine::LoadPrefab(const std::string& path, std::vector<LoadError>&
     }
     // An unset entry marks a prefab being loaded, which catches a prefab that refers to itself.
     prefabs_[path] = Ref<SceneObject>();
-    nlohmann::json doc;
-    if (!SceneLoader::ReadJsonFile(contentFolder_ / path, path, doc, errors)) {
+    const auto doc = ContentCache::Load(contentFolder_ / path, path, errors);
+    if (doc == nullptr) {
         prefabs_.erase(path);
         return nullptr;
     }
     Scene staging(*this, false);
     SceneLoader loader(*this, staging, path);
-    SceneObject* root = loader.LoadPrefab(doc);
+    SceneObject* root = loader.LoadPrefab(*doc);
     if (root == nullptr) {
         errors.insert(errors.end(), loader.errors().begin(), loader.errors().end());
         prefabs_.erase(path);

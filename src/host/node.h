@@ -43,7 +43,7 @@ class Node : public Object {
     // Changes whenever the world pose is recomputed after a change of this node or an ancestor,
     // so a cache of anything derived from the pose stays valid while it reads the same number.
     uint64_t poseVersion() const {
-        UpdateWorld();
+        if (dirty_) UpdateWorld();
         return poseVersion_;
     }
     // Directions of the local axes in world space.

@@ -94,8 +94,8 @@ void Physics::Refresh() {
             __builtin_prefetch(node + 128);
         }
         Proxy& p = proxies_[i];
-        p.shape = p.collider->worldShape();
-        p.bounds = p.collider->worldBounds();
+        p.collider->RefreshShape();
+        p.bounds = p.collider->bounds_;
         p.trigger = p.collider->isTrigger;
         p.bodyKnown = false;
     }
@@ -150,7 +150,7 @@ void Physics::Consider(uint32_t a, uint32_t b) {
     Rigidbody* bodyB = BodyOf(pb);
     if (bodyA == nullptr && bodyB == nullptr) return;
     if (bodyA == bodyB) return;
-    if (!ShapesOverlap(pa.shape, pb.shape)) return;
+    if (!ShapesOverlap(pa.collider->shape_, pb.collider->shape_)) return;
     if (pa.serial < pb.serial) {
         found_.push_back({PairKey(pa.serial, pb.serial), a, b});
     } else {

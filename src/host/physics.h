@@ -66,7 +66,8 @@ class Physics : public EngineService {
         bool trigger = false;
         bool bodyKnown = false;
         Rigidbody* body = nullptr;
-        WorldShape shape;
+        // A copy of the collider's world bounds, so the sort and the sweep read this table only;
+        // the narrow phase reads the shape kept by the collider.
         ShapeBounds bounds;
     };
     struct Pair {

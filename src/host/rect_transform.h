@@ -12,7 +12,7 @@ namespace host {
 
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
   public:
     // Corners of the anchor rectangle as fractions of the parent's rectangle (0,0 bottom-left,
     // 1,1 top-right). Equal corners anchor to a point; different corners stretch.

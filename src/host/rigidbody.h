@@ -8,7 +8,7 @@
 
 namespace host {
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
   public:
     bool isKinematic = false;
     bool useGravity = true;

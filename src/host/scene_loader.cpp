@@ -1,9 +1,8 @@
 #include "host/scene_loader.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "host/content_cache.h"
 #include "host/registry.h"
 
 namespace host {
@@ -52,15 +51,13 @@ void SceneLoader::Error(const std::string& path, const std::string& field,
 
 bool SceneLoader::ReadJsonFile(const std::filesystem::path& path, const std::string& label,
                                nlohmann::json& out, std::vector<LoadError>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ContentCache::ReadText(path, text)) {
         errors.push_back({label, "", "", "cannot open " + path.string()});
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     try {
-        out = nlohmann::json::parse(buffer.str());
+        out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         errors.push_back({label, "", "", std::string("bad JSON: ") + e.what()});
         return false;
@@ -110,85 +107,92 @@ SceneObject* SceneLoader::BuildObject(const nlohmann::json& data, Node* parent,
         if (!kObjectKeys.contains(key)) Error(path, key, "unknown key");
     }
 
+    // One lookup per key: each object entry is visited once, but a scene holds many.
+    const auto member = [&data](const char* key) -> const nlohmann::json* {
+        const auto it = data.find(key);
+        return it == data.end() ? nullptr : &*it;
+    };
+
     SceneObject* object = nullptr;
-    const bool fromPrefab = data.contains("prefab");
+    const nlohmann::json* prefab = member("prefab");
+    const bool fromPrefab = prefab != nullptr;
     if (fromPrefab) {
-        if (!data["prefab"].is_string()) {
+        if (!prefab->is_string()) {
             Error(path, "prefab", "expected a prefab path");
             return nullptr;
         }
+        const std::string& prefabPath = prefab->get_ref<const std::string&>();
         std::vector<LoadError> errors;
-        SceneObject* templ = engine_.LoadPrefab(data["prefab"].get<std::string>(), errors);
+        SceneObject* templ = engine_.LoadPrefab(prefabPath, errors);
         errors_.insert(errors_.end(), errors.begin(), errors.end());
         if (templ == nullptr) {
-            Error(path, "prefab",
-                  "prefab '" + data["prefab"].get<std::string>() + "' could not be loaded");
+            Error(path, "prefab", "prefab '" + prefabPath + "' could not be loaded");
             return nullptr;
         }
         object = into_.Instantiate(*templ, parent);
-        if (data.contains("name")) object->SetName(name);
+        if (member("name") != nullptr) object->SetName(name);
     } else {
         object = into_.CreateObject(name, parent);
     }
 
-    if (data.contains("id")) {
-        if (!data["id"].is_number_integer()) {
+    if (const nlohmann::json* id = member("id")) {
+        if (!id->is_number_integer()) {
             Error(path, "id", "expected an integer id");
-        } else if (!ids_.emplace(data["id"].get<long long>(), object).second) {
-            Error(path, "id",
-                  "id " + std::to_string(data["id"].get<long long>()) + " is used twice");
+        } else if (!ids_.emplace(id->get<long long>(), object).second) {
+            Error(path, "id", "id " + std::to_string(id->get<long long>()) + " is used twice");
         }
     }
-    if (data.contains("tag")) {
-        if (data["tag"].is_string())
-            object->SetTag(data["tag"].get<std::string>());
+    if (const nlohmann::json* tag = member("tag")) {
+        if (tag->is_string())
+            object->SetTag(tag->get<std::string>());
         else
             Error(path, "tag", "expected a string");
     }
-    if (data.contains("layer")) {
-        if (data["layer"].is_number_integer())
-            object->SetLayer(data["layer"].get<int>());
+    if (const nlohmann::json* layer = member("layer")) {
+        if (layer->is_number_integer())
+            object->SetLayer(layer->get<int>());
         else
             Error(path, "layer", "expected an integer");
     }
-    if (data.contains("active")) {
-        if (data["active"].is_boolean())
-            object->SetActive(data["active"].get<bool>());
+    if (const nlohmann::json* active = member("active")) {
+        if (active->is_boolean())
+            object->SetActive(active->get<bool>());
         else
             Error(path, "active", "expected true or false");
     }
-    if (data.contains("persistent")) {
-        if (!data["persistent"].is_boolean())
+    if (const nlohmann::json* persistent = member("persistent")) {
+        if (!persistent->is_boolean())
             Error(path, "persistent", "expected true or false");
-        else if (data["persistent"].get<bool>())
+        else if (persistent->get<bool>())
             into_.DontDestroyOnLoad(*object);
     }
     std::string err;
     util::Vec3 v;
-    if (data.contains("position")) {
-        if (ReadVec3(data["position"], v, err))
+    if (const nlohmann::json* position = member("position")) {
+        if (ReadVec3(*position, v, err))
             object->node().SetLocalPosition(v);
         else
             Error(path, "position", err);
     }
-    if (data.contains("rotation")) {
-        if (ReadVec3(data["rotation"], v, err))
+    if (const nlohmann::json* rotation = member("rotation")) {
+        if (ReadVec3(*rotation, v, err))
             object->node().SetLocalEulerAngles(v);
         else
             Error(path, "rotation", err);
     }
-    if (data.contains("scale")) {
-        if (ReadVec3(data["scale"], v, err))
+    if (const nlohmann::json* scale = member("scale")) {
+        if (ReadVec3(*scale, v, err))
             object->node().SetLocalScale(v);
         else
             Error(path, "scale", err);
     }
-    if (data.contains("components")) AddComponents(*object, data["components"], path, fromPrefab);
-    if (data.contains("children")) {
-        if (!data["children"].is_array()) {
+    if (const nlohmann::json* components = member("components"))
+        AddComponents(*object, *components, path, fromPrefab);
+    if (const nlohmann::json* children = member("children")) {
+        if (!children->is_array()) {
             Error(path, "children", "expected a list of objects");
         } else {
-            for (const auto& c : data["children"])
+            for (const auto& c : *children)
                 BuildObject(c, &object->node(), path);
         }
     }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "host/component.h"
@@ -58,10 +60,12 @@ class SceneObject : public Object {
     // this object is active.
     Component* AttachComponent(std::unique_ptr<Component> component, const std::type_info* type);
 
+    // A class marked final is matched by its exact type, which says the same as a dynamic_cast
+    // and costs far less (the trigger step asks for the Rigidbody of colliders every step).
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -69,7 +73,7 @@ class SceneObject : public Object {
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -114,6 +118,15 @@ class SceneObject : public Object {
     }
 
   private:
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+
     friend class Scene;
     friend class Node;
     friend class Component;

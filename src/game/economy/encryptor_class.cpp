@@ -34,9 +34,19 @@ std::string ToAscii(std::string_view text) {
     return out;
 }
 
+// Whether every byte is ASCII; folds the bytes with OR so the loop runs in wide steps.
+bool IsAscii(std::string_view text) {
+    unsigned char any = 0;
+    for (const char ch : text)
+        any |= static_cast<unsigned char>(ch);
+    return any < 0x80;
+}
+
 }  // namespace
 
 host::Result<std::string> EncryptorClass::Encrypt(std::string_view decrypted) {
+    // A record is plain ASCII nearly always; it is encrypted as it stands then, without a copy.
+    if (IsAscii(decrypted)) return host::Crypto::EncryptToBase64(decrypted, _Key, _IV);
     return host::Crypto::EncryptToBase64(ToAscii(decrypted), _Key, _IV);
 }
 
