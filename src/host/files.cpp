@@ -134,11 +134,14 @@ Result<fs::path> WriteTemp(const fs::path& file, std::string_view text) {
     return temp;
 }
 
-// Whether `file` already holds exactly `text`. The size is compared first, so a changed save
-// of another length costs one open and no read.
-bool HoldsExactly(const fs::path& file, std::string_view text) {
+// What a write finds at its target before it starts.
+enum class Existing { None, Other, Same };
+
+// Whether `file` exists and already holds exactly `text`. The size is compared first, so a
+// changed save of another length costs one open and no read.
+Existing Compare(const fs::path& file, std::string_view text) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return errno == ENOENT ? Existing::None : Existing::Other;
     struct stat info {};
     bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
                 static_cast<size_t>(info.st_size) == text.size();
@@ -153,7 +156,7 @@ bool HoldsExactly(const fs::path& file, std::string_view text) {
         text.remove_prefix(static_cast<size_t>(n));
     }
     ::close(fd);
-    return same;
+    return same ? Existing::Same : Existing::Other;
 }
 
 bool IsPlainName(std::string_view tag) {
@@ -230,11 +233,12 @@ Result<void> Files::WriteAllText(std::string_view path, std::string_view text) {
     }
     // A periodic save of an unchanged record rewrites the same bytes; the file is left as it is
     // then, which spares the disk flush.
-    if (HoldsExactly(file, text)) return {};
+    const Existing existing = Compare(file, text);
+    if (existing == Existing::Same) return {};
     const Result<fs::path> temp = WriteTemp(file, text);
     if (!temp.ok()) return Failure{temp.error()};
-    // Asked before the rename: only a name the folder did not hold yet needs the folder synced.
-    const bool replaces = ::access(file.c_str(), F_OK) == 0;
+    // Only a name the folder did not hold yet needs the folder synced after the rename.
+    const bool replaces = existing == Existing::Other;
     if (FailsAt(FileFailPoint::Rename, EIO) || ::rename(temp.value().c_str(), file.c_str()) != 0) {
         return Abandon(temp.value(), file, errno);
     }

@@ -51,17 +51,9 @@ void SceneLoader::Error(const std::string& path, const std::string& field,
 
 bool SceneLoader::ReadJsonFile(const std::filesystem::path& path, const std::string& label,
                                nlohmann::json& out, std::vector<LoadError>& errors) {
-    std::string text;
-    if (!ContentCache::ReadText(path, text)) {
-        errors.push_back({label, "", "", "cannot open " + path.string()});
-        return false;
-    }
-    try {
-        out = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        errors.push_back({label, "", "", std::string("bad JSON: ") + e.what()});
-        return false;
-    }
+    const std::shared_ptr<const nlohmann::json> doc = ContentCache::Load(path, label, errors);
+    if (doc == nullptr) return false;
+    out = *doc;
     return true;
 }
 

@@ -130,6 +130,13 @@ inline constexpr float Lerp(float a, float b, float t) {
 inline constexpr float LerpUnclamped(float a, float b, float t) {
     return a + (b - a) * t;
 }
+// a + b held within the int range (a sum past either end stays at that end).
+inline constexpr int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    constexpr long long kMax = 2147483647LL;
+    constexpr long long kMin = -kMax - 1;
+    return static_cast<int>(sum > kMax ? kMax : (sum < kMin ? kMin : sum));
+}
 // Wraps an angle in degrees into [0, 360).
 float WrapDegrees(float degrees);
 // The shortest signed difference from a to b in degrees, in (-180, 180].

@@ -7,8 +7,9 @@
 namespace util {
 
 struct QuatArc {
-    // Below this dot product of the two ends (a turn of about 20 degrees), the normalised
-    // straight blend stays within 0.01 degrees of the even-speed spherical path, so it is used.
+    // Above this dot product of the two ends (a turn of less than about 20 degrees), the
+    // normalised straight blend stays within 0.01 degrees of the even-speed spherical path, so
+    // it is used.
     static constexpr float kNarrowDot = 0.985f;
 
     Quat from;

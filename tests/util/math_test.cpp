@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using util::Quat;
@@ -55,3 +57,16 @@ TEST(QuatTest, NormalizedScalesAllButTheAlreadyUnit) {
 }
 
 }  // namespace
+
+TEST(SaturatingAddTest, StopsAtEitherEndOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int a, b, sum;
+    } cases[] = {
+        {-3, 2, -1},          {kMax - 1, 1, kMax}, {kMax - 1, 5, kMax}, {kMax, kMax, kMax},
+        {kMin + 1, -1, kMin}, {kMin, -7, kMin},    {kMin, kMax, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(util::SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+}

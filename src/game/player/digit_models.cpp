@@ -10,6 +10,7 @@
 #include "host/scene.h"
 #include "host/scene_object.h"
 #include "host/tweens.h"
+#include "util/math.h"
 
 namespace {
 
@@ -67,15 +68,10 @@ void SetUpAnimator(const DigitRowSetup& setup, Number& copy) {
     animator->gameObject().SetActive(true);
 }
 
-float Wrap360(float degrees) {
-    const float wrapped = std::fmod(degrees, 360.0f);
-    return wrapped < 0 ? wrapped + 360.0f : wrapped;
-}
-
 // A holder that does not wobble stands level: no tilt about x, its world turn about y and z kept.
 void Level(host::Node& holder) {
     const util::Vec3 world = holder.eulerAngles();
-    holder.SetLocalEulerAngles({0, Wrap360(world.y), Wrap360(world.z)});
+    holder.SetLocalEulerAngles({0, util::WrapDegrees(world.y), util::WrapDegrees(world.z)});
 }
 
 void ReplaceDigit(const DigitRowSetup& setup, Number& old, int digit, host::Ref<Number>& slot) {

@@ -9,6 +9,8 @@
 #include "game/player/player_controller.h"
 #include "game/player/throw_item.h"
 #include "host/engine.h"
+#include "host/field_traits.h"
+#include "host/model_tweens.h"
 #include "host/node.h"
 #include "host/pools.h"
 #include "host/scene_object.h"
@@ -19,20 +21,6 @@
 #include "util/random.h"
 
 namespace {
-
-const char* TypeName(MultiplierType type) {
-    switch (type) {
-        case MultiplierType::IncreaseRange:
-            return "IncreaseRange";
-        case MultiplierType::DecreaseRange:
-            return "DecreaseRange";
-        case MultiplierType::IncreaseFireRate:
-            return "IncreaseFireRate";
-        case MultiplierType::DecreaseFireRate:
-            return "DecreaseFireRate";
-    }
-    return "Unknown";
-}
 
 host::Text3D* LabelOf(host::SceneObject& object) {
     if (auto* text = object.GetComponent<host::Text3D>()) return text;
@@ -139,10 +127,11 @@ void Gate::OnTriggerEnter(host::Collider& other) {
     ShowScoreAnim(scoreAdd);
     StartHitPulse();
     Setup();
-    host::Trace::Emit("gate", {{"object", name()},
-                               {"type", TypeName(type)},
-                               {"value", value},
-                               {"sign_changed", signChanged}});
+    host::Trace::Emit(
+        "gate", {{"object", name()},
+                 {"type", host::WriteEnumValue(static_cast<int>(type), typeid(MultiplierType))},
+                 {"value", value},
+                 {"sign_changed", signChanged}});
 }
 
 void Gate::ShowScoreAnim(int scoreAdd) {
@@ -185,11 +174,7 @@ void Gate::ShowScoreAnim(int scoreAdd) {
         despawn->Initialize(lifetime);
     }
     const float fade = showfull ? 0 : lifetime + rng.Range(0.0f, lifetime / 3);
-    if (!showfull && text != nullptr) {
-        const auto get = [text] { return text->color; };
-        const auto set = [text](util::Color c) { text->color = c; };
-        tweens.ToAlpha(*text, get, set, 0, fade);
-    }
+    if (!showfull && text != nullptr) host::TweenAlpha(*text, 0, fade);
     tweens.Move(node, {p.x + dx, p.y + dy + 2 * lifetime, p.z}, lifetime);
     ++scoresAdded;
 }

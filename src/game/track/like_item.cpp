@@ -13,6 +13,7 @@
 #include "host/scene_object.h"
 #include "host/skinned_mesh_renderer.h"
 #include "host/trace.h"
+#include "util/math.h"
 
 namespace {
 
@@ -20,14 +21,6 @@ namespace {
 int Magnitude(int count) {
     if (count == std::numeric_limits<int>::min()) return std::numeric_limits<int>::max();
     return std::abs(count);
-}
-
-// a + b held within the int range: a long run of hits must not wrap a count around its sign.
-int SaturatingAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
 }
 
 }  // namespace
@@ -49,7 +42,8 @@ void LikeItem::OnTriggerEnter(host::Collider& other) {
     ThrowItem* like = ThrownLike(other);
     if (like == nullptr) return;
     const int before = _Count;
-    _Count = SaturatingAdd(_Count, like->_Value);
+    // Held within the int range: a long run of hits must not wrap a count around its sign.
+    _Count = util::SaturatingAdd(_Count, like->_Value);
     ReturnToPool(*like);
     StartHitPulse();
     SetNumberModels();

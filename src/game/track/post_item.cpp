@@ -1,7 +1,6 @@
 #include "game/track/post_item.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "audio/sound_manager.h"
@@ -18,6 +17,7 @@
 #include "scene/destroy_by_time.h"
 #include "ui/name_generator.h"
 #include "util/abbrevation_utility.h"
+#include "util/math.h"
 
 namespace {
 
@@ -32,13 +32,6 @@ void SetText(const host::Ref<host::Text3D>& label, std::string text) {
 
 void SetShown(const host::Ref<host::SceneObject>& object, bool shown) {
     if (host::SceneObject* o = object.get()) o->SetActive(shown);
-}
-
-// A sum that cannot overflow: a post pushed past the int range stays at its end.
-int SaturatingAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
 }
 
 std::string Abbreviated(int number) {
@@ -90,7 +83,8 @@ void PostItem::OnTriggerEnter(host::Collider& other) {
     if (SoundManager* sound = SoundManager::Instance.get()) {
         sound->PlayVibration(HapticTypes::LightImpact);
     }
-    _LikeNumber = SaturatingAdd(_LikeNumber, like->_Value);
+    // A post pushed past the int range stays at its end.
+    _LikeNumber = util::SaturatingAdd(_LikeNumber, like->_Value);
     if (_LikeNumber >= 1) {
         if (GameController* controller = GameController::Instance.get()) {
             host::Trace::Emit(
