@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "host/engine.h"
+#include "host/core/engine.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "backend/headless/headless_runner.h"
 #include "game/economy/game_save_helper.h"
 #include "game/game_types.h"
-#include "host/files.h"
+#include "host/core/log.h"
+#include "host/core/trace.h"
 #include "host/host_types.h"
-#include "host/log.h"
-#include "host/prefs.h"
-#include "host/trace.h"
+#include "host/io/files.h"
+#include "host/io/prefs.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <map>
 #include <vector>
 
-#include "host/box_collider.h"
-#include "host/engine.h"
-#include "host/physics.h"
-#include "host/rigidbody.h"
+#include "host/core/engine.h"
+#include "host/physics/box_collider.h"
+#include "host/physics/physics.h"
+#include "host/physics/rigidbody.h"
 #include "util/random.h"
 
 namespace {

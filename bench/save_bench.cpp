@@ -8,7 +8,7 @@
 
 #include "game/economy/encryptor_class.h"
 #include "game/economy/saved_data.h"
-#include "host/files.h"
+#include "host/io/files.h"
 
 namespace {
 

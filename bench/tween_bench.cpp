@@ -6,10 +6,10 @@
 #include <new>
 #include <vector>
 
-#include "host/engine.h"
-#include "host/node.h"
-#include "host/scene_object.h"
-#include "host/tweens.h"
+#include "host/core/engine.h"
+#include "host/core/node.h"
+#include "host/core/scene_object.h"
+#include "host/tween/tweens.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "game/economy/encryptor_class.h"
 #include "game/economy/saved_data.h"
-#include "host/crypto.h"
+#include "host/io/crypto.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

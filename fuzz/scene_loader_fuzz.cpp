@@ -6,10 +6,10 @@
 #include <string>
 
 #include "game/game_types.h"
-#include "host/engine.h"
+#include "host/core/engine.h"
+#include "host/core/log.h"
+#include "host/core/scene_loader.h"
 #include "host/host_types.h"
-#include "host/log.h"
-#include "host/scene_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool registered = [] {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "ads/ad_build_settings.h"
-#include "host/log.h"
-#include "host/registry.h"
-#include "host/trace.h"
+#include "host/core/log.h"
+#include "host/core/registry.h"
+#include "host/core/trace.h"
 
 namespace {
 

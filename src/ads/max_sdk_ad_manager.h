@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "host/ad_service.h"
-#include "host/component.h"
+#include "host/core/component.h"
+#include "host/platform/ad_service.h"
 
 namespace host {
 template <class T>

@@ -10,11 +10,11 @@
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
 #include "game/game_types.h"
-#include "host/files.h"
+#include "host/core/log.h"
+#include "host/core/trace.h"
 #include "host/host_types.h"
-#include "host/log.h"
-#include "host/platform.h"
-#include "host/trace.h"
+#include "host/io/files.h"
+#include "host/platform/platform.h"
 
 namespace {
 

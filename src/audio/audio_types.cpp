@@ -3,7 +3,7 @@
 #include "audio/procedural_sounds.h"
 #include "audio/sound_manager.h"
 #include "game/common/haptic_types.h"
-#include "host/registry.h"
+#include "host/core/registry.h"
 
 void RegisterAudioTypes() {
     host::Registry& r = host::Registry::Global();

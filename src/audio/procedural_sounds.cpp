@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <typeinfo>
 
-#include "host/asset.h"
+#include "host/core/asset.h"
 
 namespace {
 

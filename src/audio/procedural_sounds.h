@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/audio_clip.h"
+#include "host/audio/audio_clip.h"
 
 // Every clip is mono at kFrequency, peaks at kPeak and is the same on every run (any noise comes
 // from a fixed seed). The names and what each sounds like are listed in docs/content.md, section

@@ -4,9 +4,9 @@
 
 #include "game/common/util.h"
 #include "game/economy/data_strings.h"
-#include "host/prefs.h"
-#include "host/time.h"
-#include "host/value_range_traits.h"
+#include "host/core/time.h"
+#include "host/core/value_range_traits.h"
+#include "host/io/prefs.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "game/common/haptic_types.h"
-#include "host/audio_clip.h"
-#include "host/audio_source.h"
-#include "host/component.h"
-#include "host/registry.h"
-#include "host/routine.h"
-#include "host/scene_object.h"
+#include "host/audio/audio_clip.h"
+#include "host/audio/audio_source.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
+#include "host/core/routine.h"
+#include "host/core/scene_object.h"
 #include "util/value_range.h"
 
 // Times below are game time: the scaled seconds since the game started (host::Time::time()).

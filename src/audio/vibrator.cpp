@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "host/log.h"
-#include "host/platform.h"
-#include "host/trace.h"
+#include "host/core/log.h"
+#include "host/core/trace.h"
+#include "host/platform/platform.h"
 
 namespace {
 

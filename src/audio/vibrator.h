@@ -7,7 +7,7 @@
 #pragma once
 
 #include "audio/vibration_values.h"
-#include "host/component.h"
+#include "host/core/component.h"
 
 class Vibrator : public host::Component {
   public:

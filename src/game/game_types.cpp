@@ -6,7 +6,7 @@
 #include "game/flow/flow_types.h"
 #include "game/player/input_types.h"
 #include "game/player/player_types.h"
-#include "host/registry.h"
+#include "host/core/registry.h"
 #include "scene/despawn_to_pool.h"
 #include "scene/destroy_by_time.h"
 #include "scene/return_to_pool.h"

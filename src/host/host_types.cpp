@@ -1,8 +1,8 @@
 #include "host/host_types.h"
 
 #include "host/model_types.h"
-#include "host/physics_types.h"
-#include "host/tweens.h"
+#include "host/physics/physics_types.h"
+#include "host/tween/tweens.h"
 
 namespace host {
 

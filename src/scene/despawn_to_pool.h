@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "host/component.h"
-#include "host/registry.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
 
 class DespawnToPool : public host::Component {
   public:

@@ -1,6 +1,6 @@
 #include "scene/destroy_by_time.h"
 
-#include "host/scene.h"
+#include "host/core/scene.h"
 
 void DestroyByTime::Initialize(float seconds) {
     Invoke("DestroyAfterTime", seconds);

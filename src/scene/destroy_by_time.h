@@ -1,8 +1,8 @@
 // Destroys its own object a given time after Initialize (one-off effects copied from templates).
 #pragma once
 
-#include "host/component.h"
-#include "host/registry.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
 
 class DestroyByTime : public host::Component {
   public:

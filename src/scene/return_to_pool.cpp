@@ -1,7 +1,7 @@
 #include "scene/return_to_pool.h"
 
-#include "host/engine.h"
-#include "host/pools.h"
+#include "host/core/engine.h"
+#include "host/core/pools.h"
 
 void ReturnToPool::OnEnable() {
     Invoke("Despawn", _Time);

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "host/component.h"
-#include "host/registry.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
 
 class ReturnToPool : public host::Component {
   public:

@@ -1,6 +1,6 @@
 #include "ui/app_rating_script.h"
 
-#include "host/rating_service.h"
+#include "host/platform/rating_service.h"
 
 void AppRatingScript::Awake() {
     if (!Instance) Instance = this;

@@ -2,8 +2,8 @@
 // set-up whether the popup is due and asks this component to show it.
 #pragma once
 
-#include "host/component.h"
-#include "host/registry.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
 
 class AppRatingScript : public host::Component {
   public:

@@ -4,8 +4,8 @@
 #include <ctime>
 #include <limits>
 
-#include "host/engine.h"
-#include "host/log.h"
+#include "host/core/engine.h"
+#include "host/core/log.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/component.h"
-#include "host/registry.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
 #include "ui/random_name.h"
 
 class NameGenerator : public host::Component {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/result.h"
+#include "host/core/result.h"
 
 struct NameList {
     std::vector<std::string> boys;   // male first names

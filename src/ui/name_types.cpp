@@ -1,7 +1,7 @@
 #include "ui/name_types.h"
 
 #include "audio/vibrator.h"
-#include "host/registry.h"
+#include "host/core/registry.h"
 #include "ui/name_generator.h"
 
 void RegisterNameTypes() {

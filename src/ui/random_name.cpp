@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/engine.h"
+#include "host/core/engine.h"
 #include "ui/name_list.h"
 
 namespace {

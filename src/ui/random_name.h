@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/result.h"
+#include "host/core/result.h"
 #include "ui/sex.h"
 #include "util/random.h"
 

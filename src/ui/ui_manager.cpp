@@ -8,11 +8,11 @@
 #include "game/flow/level_detail_script.h"
 #include "game/flow/level_manager.h"
 #include "game/player/player_controller.h"
-#include "host/log.h"
-#include "host/prefs.h"
-#include "host/time.h"
-#include "host/trace.h"
-#include "host/tweens.h"
+#include "host/core/log.h"
+#include "host/core/time.h"
+#include "host/core/trace.h"
+#include "host/io/prefs.h"
+#include "host/tween/tweens.h"
 #include "util/number_text.h"
 
 namespace {

@@ -4,12 +4,12 @@
 // panel and text is a scene object wired into the fields below; this component creates none.
 #pragma once
 
-#include "host/component.h"
-#include "host/rect_transform.h"
-#include "host/registry.h"
-#include "host/routine.h"
-#include "host/scene_object.h"
-#include "host/ui_text.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
+#include "host/core/routine.h"
+#include "host/core/scene_object.h"
+#include "host/ui/rect_transform.h"
+#include "host/ui/ui_text.h"
 #include "util/math.h"
 
 struct SavedData;

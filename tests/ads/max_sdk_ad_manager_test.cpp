@@ -8,9 +8,9 @@
 
 #include "ads/ads_types.h"
 #include "backend/headless/simulated_ad_service.h"
+#include "host/core/log.h"
+#include "host/core/trace.h"
 #include "host/engine_fixture.h"
-#include "host/log.h"
-#include "host/trace.h"
 
 namespace {
 

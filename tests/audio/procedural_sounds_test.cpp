@@ -8,7 +8,7 @@
 
 #include "audio/audio_types.h"
 #include "audio/sound_manager.h"
-#include "host/asset.h"
+#include "host/core/asset.h"
 #include "host/engine_fixture.h"
 #include "host/model_types.h"
 #include "host/temp_content_folder.h"

@@ -9,14 +9,14 @@
 #include "audio/audio_types.h"
 #include "backend/headless/simulated_haptics.h"
 #include "game/economy/data_strings.h"
-#include "host/audio_output.h"
+#include "host/audio/audio_output.h"
+#include "host/audio/recording_audio_sink.h"
+#include "host/core/trace.h"
 #include "host/engine_fixture.h"
-#include "host/haptics_service.h"
+#include "host/io/prefs.h"
 #include "host/model_types.h"
-#include "host/prefs.h"
-#include "host/recording_audio_sink.h"
+#include "host/platform/haptics_service.h"
 #include "host/temp_data_folder.h"
-#include "host/trace.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "audio/vibrator.h"
 
+#include "host/core/log.h"
+#include "host/core/trace.h"
 #include "host/engine_fixture.h"
-#include "host/log.h"
-#include "host/platform.h"
-#include "host/trace.h"
+#include "host/platform/platform.h"
 #include "ui/name_types.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/engine.h"
-#include "host/registry.h"
+#include "host/core/engine.h"
+#include "host/core/registry.h"
 
 namespace testing_support {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/engine.h"
+#include "host/core/engine.h"
 
 namespace host_test {
 

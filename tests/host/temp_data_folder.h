@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/files.h"
+#include "host/io/files.h"
 
 namespace host_test {
 

@@ -1,6 +1,6 @@
 #include "game/game_types.h"
+#include "host/core/pools.h"
 #include "host/engine_fixture.h"
-#include "host/pools.h"
 #include "scene/despawn_to_pool.h"
 #include "scene/destroy_by_time.h"
 #include "scene/return_to_pool.h"

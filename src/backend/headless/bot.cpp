@@ -5,12 +5,12 @@
 #include <initializer_list>
 #include <limits>
 
-#include "host/input.h"
-#include "host/log.h"
-#include "host/rect_transform.h"
-#include "host/registry.h"
-#include "host/scene_loader.h"
-#include "host/trace.h"
+#include "host/core/log.h"
+#include "host/core/registry.h"
+#include "host/core/scene_loader.h"
+#include "host/core/trace.h"
+#include "host/platform/input.h"
+#include "host/ui/rect_transform.h"
 
 namespace headless {
 namespace {

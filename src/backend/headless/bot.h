@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/engine.h"
+#include "host/core/engine.h"
 
 namespace headless {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "backend/headless/script_player.h"
-#include "host/engine.h"
-#include "host/scene_loader.h"
+#include "host/core/engine.h"
+#include "host/core/scene_loader.h"
 
 namespace headless {
 namespace {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "host/log.h"
+#include "host/core/log.h"
 #include "util/random.h"
 
 namespace headless {

@@ -9,7 +9,7 @@
 
 #include "backend/headless/bot.h"
 #include "backend/headless/script_player.h"
-#include "host/engine.h"
+#include "host/core/engine.h"
 
 namespace headless {
 

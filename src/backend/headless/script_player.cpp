@@ -4,11 +4,11 @@
 #include <fstream>
 #include <set>
 
-#include "host/input.h"
-#include "host/log.h"
-#include "host/registry.h"
-#include "host/scene_loader.h"
-#include "host/ui_hit_test.h"
+#include "host/core/log.h"
+#include "host/core/registry.h"
+#include "host/core/scene_loader.h"
+#include "host/platform/input.h"
+#include "host/ui/ui_hit_test.h"
 
 namespace headless {
 namespace {

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/headless/simulated_ad_service.h"
-#include "host/engine.h"
+#include "host/core/engine.h"
 #include "util/math.h"
 
 namespace headless {

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "host/log.h"
-#include "host/trace.h"
+#include "host/core/log.h"
+#include "host/core/trace.h"
 
 namespace headless {
 namespace {

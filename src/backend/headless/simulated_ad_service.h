@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/ad_service.h"
+#include "host/platform/ad_service.h"
 #include "util/math.h"
 
 namespace headless {

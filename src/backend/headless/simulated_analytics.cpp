@@ -1,6 +1,6 @@
 #include "backend/headless/simulated_analytics.h"
 
-#include "host/trace.h"
+#include "host/core/trace.h"
 
 namespace headless {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/analytics_service.h"
+#include "host/platform/analytics_service.h"
 
 namespace headless {
 

@@ -1,6 +1,6 @@
 #include "backend/headless/simulated_haptics.h"
 
-#include "host/trace.h"
+#include "host/core/trace.h"
 
 namespace headless {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "host/haptics_service.h"
+#include "host/platform/haptics_service.h"
 
 namespace headless {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/link_service.h"
+#include "host/platform/link_service.h"
 
 namespace headless {
 

@@ -1,6 +1,6 @@
 #include "backend/headless/simulated_rating.h"
 
-#include "host/trace.h"
+#include "host/core/trace.h"
 
 namespace headless {
 

@@ -1,7 +1,7 @@
 // The headless rating popup service: counts the popups asked for and traces each one.
 #pragma once
 
-#include "host/rating_service.h"
+#include "host/platform/rating_service.h"
 
 namespace headless {
 

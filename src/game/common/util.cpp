@@ -2,12 +2,12 @@
 
 #include <chrono>
 
-#include "host/engine.h"
-#include "host/haptics_service.h"
-#include "host/input.h"
-#include "host/log.h"
-#include "host/scene_object.h"
-#include "host/ui_hit_test.h"
+#include "host/core/engine.h"
+#include "host/core/log.h"
+#include "host/core/scene_object.h"
+#include "host/platform/haptics_service.h"
+#include "host/platform/input.h"
+#include "host/ui/ui_hit_test.h"
 #include "util/text_util.h"
 
 bool Util::IsPointerOverUIObject() {

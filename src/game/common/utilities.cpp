@@ -1,6 +1,6 @@
 #include "game/common/utilities.h"
 
-#include "host/rect_transform.h"
+#include "host/ui/rect_transform.h"
 
 util::Rect Utilities::RectToScreenSpace(const host::RectTransform& element) {
     const util::Vec2 size = element.size();

@@ -1,6 +1,6 @@
 #include "game/economy/encryptor_class.h"
 
-#include "host/crypto.h"
+#include "host/io/crypto.h"
 
 // This is the one source that sees the key and the IV (compile definitions set by the build).
 const char* const EncryptorClass::_Key = VIRALRUSH_SAVE_KEY;

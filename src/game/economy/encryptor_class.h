@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/result.h"
+#include "host/core/result.h"
 
 class EncryptorClass {
   public:

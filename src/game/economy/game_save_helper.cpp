@@ -4,13 +4,13 @@
 
 #include "game/economy/data_strings.h"
 #include "game/economy/encryptor_class.h"
-#include "host/files.h"
-#include "host/log.h"
-#include "host/prefs.h"
-#include "host/scene.h"
-#include "host/scene_object.h"
-#include "host/time.h"
-#include "host/trace.h"
+#include "host/core/log.h"
+#include "host/core/scene.h"
+#include "host/core/scene_object.h"
+#include "host/core/time.h"
+#include "host/core/trace.h"
+#include "host/io/files.h"
+#include "host/io/prefs.h"
 
 host::Event<const SavedData&> GameSaveHelper::OnSaveFileLoaded;
 host::Ref<GameSaveHelper> GameSaveHelper::Instance;

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "game/economy/saved_data.h"
-#include "host/component.h"
-#include "host/event.h"
-#include "host/object.h"
-#include "host/registry.h"
+#include "host/core/component.h"
+#include "host/core/event.h"
+#include "host/core/object.h"
+#include "host/core/registry.h"
 
 // Place it on a root object, after the objects whose components subscribe to OnSaveFileLoaded
 // (components are created in hierarchy order, and this one loads at creation).

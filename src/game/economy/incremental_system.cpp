@@ -6,7 +6,7 @@
 #include "game/economy/game_save_helper.h"
 #include "game/flow/game_controller.h"
 #include "game/player/player_controller.h"
-#include "host/log.h"
+#include "host/core/log.h"
 #include "ui/ui_manager.h"
 #include "util/number_text.h"
 

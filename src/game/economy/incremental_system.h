@@ -3,10 +3,10 @@
 // formulas, and the shop's buttons and labels.
 #pragma once
 
-#include "host/component.h"
-#include "host/registry.h"
-#include "host/scene_object.h"
-#include "host/ui_text.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
+#include "host/core/scene_object.h"
+#include "host/ui/ui_text.h"
 
 // With L an upgrade's saved level and T(L) = L * (L - 1) / 2 (integer division):
 //   income       = _StartingIncome + _IncomeIncrements * (L - 1)

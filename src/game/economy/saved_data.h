@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/economy/level_state.h"
-#include "host/field_traits.h"
-#include "host/result.h"
+#include "host/core/field_traits.h"
+#include "host/core/result.h"
 
 // Fields in declaration order, which is also the order of the keys in the file. Each key is the
 // field's name, leading underscore included.

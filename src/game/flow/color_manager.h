@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "host/component.h"
-#include "host/registry.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
 #include "util/math.h"
 
 class ColorManager : public host::Component {

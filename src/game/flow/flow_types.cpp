@@ -9,7 +9,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/path_manager.h"
 #include "game/player/player_controller.h"
-#include "host/registry.h"
+#include "host/core/registry.h"
 #include "ui/ui_manager.h"
 
 void RegisterFlowTypes() {

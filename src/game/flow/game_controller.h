@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "game/flow/game_state.h"
-#include "host/component.h"
-#include "host/material.h"
-#include "host/node.h"
-#include "host/registry.h"
-#include "host/routine.h"
-#include "host/scene_object.h"
+#include "host/core/component.h"
+#include "host/core/node.h"
+#include "host/core/registry.h"
+#include "host/core/routine.h"
+#include "host/core/scene_object.h"
+#include "host/render/material.h"
 #include "util/math.h"
 
 class IncrementalSystem;

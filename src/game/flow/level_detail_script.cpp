@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/track/post_item.h"
-#include "host/engine.h"
-#include "host/log.h"
+#include "host/core/engine.h"
+#include "host/core/log.h"
 #include "util/random.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "host/component.h"
-#include "host/node.h"
-#include "host/registry.h"
-#include "host/scene_object.h"
-#include "host/texture.h"
+#include "host/core/component.h"
+#include "host/core/node.h"
+#include "host/core/registry.h"
+#include "host/core/scene_object.h"
+#include "host/render/texture.h"
 
 class LevelDetailScript : public host::Component {
   public:

@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "game/flow/level_manager.h"
-#include "host/log.h"
-#include "host/scene.h"
+#include "host/core/log.h"
+#include "host/core/scene.h"
 
 int LevelGroupIndex(const std::vector<int>& levelsCounts, int totalLevels, int currentLevel) {
     if (totalLevels == 0) return 0;

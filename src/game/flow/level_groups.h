@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/field_traits.h"
-#include "host/object.h"
+#include "host/core/field_traits.h"
+#include "host/core/object.h"
 
 namespace host {
 class SceneObject;

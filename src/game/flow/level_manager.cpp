@@ -6,12 +6,12 @@
 #include "game/economy/data_strings.h"
 #include "game/economy/game_save_helper.h"
 #include "game/flow/game_controller.h"
-#include "host/engine.h"
-#include "host/log.h"
-#include "host/platform.h"
-#include "host/prefs.h"
-#include "host/scene_object.h"
-#include "host/trace.h"
+#include "host/core/engine.h"
+#include "host/core/log.h"
+#include "host/core/scene_object.h"
+#include "host/core/trace.h"
+#include "host/io/prefs.h"
+#include "host/platform/platform.h"
 
 int LevelManager::InternalLevelOf(int externalLevel, int maxLevel) {
     if (maxLevel < 1) return 0;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "game/flow/level_detail_script.h"
-#include "host/component.h"
-#include "host/node.h"
-#include "host/registry.h"
+#include "host/core/component.h"
+#include "host/core/node.h"
+#include "host/core/registry.h"
 
 class LevelManager : public host::Component {
   public:

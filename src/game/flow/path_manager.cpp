@@ -1,7 +1,7 @@
 #include "game/flow/path_manager.h"
 
 #include "game/flow/level_groups.h"
-#include "host/scene.h"
+#include "host/core/scene.h"
 
 namespace {
 

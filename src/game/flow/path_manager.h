@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "host/component.h"
-#include "host/registry.h"
-#include "host/scene_object.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
+#include "host/core/scene_object.h"
 
 class PathManager : public host::Component {
   public:

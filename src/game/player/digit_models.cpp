@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "game/track/mesh_size_measure.h"
-#include "host/animator.h"
-#include "host/engine.h"
-#include "host/log.h"
-#include "host/pools.h"
-#include "host/scene.h"
-#include "host/scene_object.h"
-#include "host/tweens.h"
+#include "host/core/engine.h"
+#include "host/core/log.h"
+#include "host/core/pools.h"
+#include "host/core/scene.h"
+#include "host/core/scene_object.h"
+#include "host/render/animator.h"
+#include "host/tween/tweens.h"
 #include "util/math.h"
 
 namespace {

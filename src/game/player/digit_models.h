@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/player/number.h"
-#include "host/node.h"
-#include "host/object.h"
+#include "host/core/node.h"
+#include "host/core/object.h"
 #include "util/math.h"
 
 // The name of the holder node of each digit; the holder wobbles, the digit is its only child.

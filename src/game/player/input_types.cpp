@@ -2,7 +2,7 @@
 
 #include "game/player/swipe_input.h"
 #include "game/player/touch_manager.h"
-#include "host/registry.h"
+#include "host/core/registry.h"
 
 void RegisterInputTypes() {
     host::Registry& r = host::Registry::Global();

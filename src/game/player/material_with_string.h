@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/component.h"
-#include "host/material.h"
-#include "host/registry.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
+#include "host/render/material.h"
 
 class MaterialWithString : public host::Component {
   public:

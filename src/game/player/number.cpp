@@ -1,7 +1,7 @@
 #include "game/player/number.h"
 
 #include "game/track/limb_animation.h"
-#include "host/scene_object.h"
+#include "host/core/scene_object.h"
 
 void Number::Awake() {
     LimbAnimation* limbs = gameObject().GetComponentInChildren<LimbAnimation>(true);

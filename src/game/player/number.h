@@ -1,8 +1,8 @@
 // The component every digit template carries: which digit it shows and whether its limbs show.
 #pragma once
 
-#include "host/component.h"
-#include "host/registry.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
 
 class Number : public host::Component {
   public:

@@ -7,12 +7,12 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
 #include "game/player/touch_manager.h"
-#include "host/log.h"
-#include "host/scene_object.h"
-#include "host/skinned_mesh_renderer.h"
-#include "host/time.h"
-#include "host/trace.h"
-#include "host/tweens.h"
+#include "host/core/log.h"
+#include "host/core/scene_object.h"
+#include "host/core/time.h"
+#include "host/core/trace.h"
+#include "host/render/skinned_mesh_renderer.h"
+#include "host/tween/tweens.h"
 #include "ui/ui_manager.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "game/player/number.h"
-#include "host/camera.h"
-#include "host/component.h"
-#include "host/node.h"
-#include "host/registry.h"
-#include "host/routine.h"
-#include "host/scene_object.h"
-#include "host/value_range_traits.h"
+#include "host/core/component.h"
+#include "host/core/node.h"
+#include "host/core/registry.h"
+#include "host/core/routine.h"
+#include "host/core/scene_object.h"
+#include "host/core/value_range_traits.h"
+#include "host/render/camera.h"
 #include "util/math.h"
 #include "util/value_range.h"
 

@@ -3,10 +3,10 @@
 #include "game/player/digit_models.h"
 #include "game/player/number.h"
 #include "game/player/player_controller.h"
-#include "host/log.h"
-#include "host/skinned_mesh_renderer.h"
-#include "host/trace.h"
-#include "host/tweens.h"
+#include "host/core/log.h"
+#include "host/core/trace.h"
+#include "host/render/skinned_mesh_renderer.h"
+#include "host/tween/tweens.h"
 
 std::vector<int> PlayerController::GetNewDigits() const {
     return DigitModels::Digits(_CurrentCount);

@@ -7,10 +7,10 @@
 #include "game/player/player_controller.h"
 #include "game/player/throw_item.h"
 #include "game/track/gate.h"
-#include "host/engine.h"
-#include "host/log.h"
-#include "host/pools.h"
-#include "host/scene_object.h"
+#include "host/core/engine.h"
+#include "host/core/log.h"
+#include "host/core/pools.h"
+#include "host/core/scene_object.h"
 
 namespace {
 

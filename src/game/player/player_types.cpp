@@ -6,7 +6,7 @@
 #include "game/player/testing_script.h"
 #include "game/player/throw_item.h"
 #include "game/track/track_types.h"
-#include "host/registry.h"
+#include "host/core/registry.h"
 
 void RegisterPlayerTypes() {
     host::Registry& r = host::Registry::Global();

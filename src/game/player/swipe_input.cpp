@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "host/time.h"
+#include "host/core/time.h"
 
 SwipeInput::SwipeEvent SwipeInput::OnSwipeUp;
 SwipeInput::SwipeEvent SwipeInput::OnSwipeDown;

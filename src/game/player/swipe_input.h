@@ -2,10 +2,10 @@
 // development aid. It raises static events; nothing in the game listens to them yet.
 #pragma once
 
-#include "host/component.h"
-#include "host/event.h"
-#include "host/input.h"
-#include "host/registry.h"
+#include "host/core/component.h"
+#include "host/core/event.h"
+#include "host/core/registry.h"
+#include "host/platform/input.h"
 #include "util/math.h"
 
 // Positions are normalised by dividing both x and y by the screen's width in pixels, so that a

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/player/digit_models.h"
-#include "host/log.h"
+#include "host/core/log.h"
 
 void TestingScript::Update() {
     if (GetIntLog10) {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "host/component.h"
-#include "host/registry.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
 
 class TestingScript : public host::Component {
   public:

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "host/scene_object.h"
-#include "host/time.h"
+#include "host/core/scene_object.h"
+#include "host/core/time.h"
 #include "scene/despawn_to_pool.h"
 
 void ThrowItem::Start() {

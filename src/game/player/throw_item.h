@@ -3,9 +3,9 @@
 // back to its pool by itself when its lifetime is over. Its object carries the tag "ThrowItem".
 #pragma once
 
-#include "host/component.h"
-#include "host/registry.h"
-#include "host/text3d.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
+#include "host/render/text3d.h"
 #include "util/math.h"
 
 class ThrowItem : public host::Component {

@@ -1,8 +1,8 @@
 #include "game/player/touch_manager.h"
 
-#include "host/engine.h"
-#include "host/platform.h"
-#include "host/scene.h"
+#include "host/core/engine.h"
+#include "host/core/scene.h"
+#include "host/platform/platform.h"
 
 TouchManager::TouchEvent TouchManager::OnTouchDown;
 TouchManager::TouchEvent TouchManager::OnTouchUp;

@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "host/component.h"
-#include "host/event.h"
-#include "host/input.h"
-#include "host/object.h"
+#include "host/core/component.h"
+#include "host/core/event.h"
+#include "host/core/object.h"
+#include "host/platform/input.h"
 #include "util/math.h"
 
 // One per scene. Listeners subscribe to the static events with an owner (usually `this`) when

@@ -4,10 +4,10 @@
 
 #include "game/track/end_system_post.h"
 #include "game/track/tile_childs.h"
-#include "host/log.h"
-#include "host/material.h"
-#include "host/mesh_renderer.h"
-#include "host/scene_object.h"
+#include "host/core/log.h"
+#include "host/core/scene_object.h"
+#include "host/render/material.h"
+#include "host/render/mesh_renderer.h"
 #include "util/number_text.h"
 #include "util/random.h"
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "host/component.h"
-#include "host/node.h"
-#include "host/registry.h"
-#include "host/text3d.h"
+#include "host/core/component.h"
+#include "host/core/node.h"
+#include "host/core/registry.h"
+#include "host/render/text3d.h"
 #include "util/math.h"
 
 namespace host {

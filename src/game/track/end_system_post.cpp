@@ -10,9 +10,9 @@
 #include "game/common/haptic_types.h"
 #include "game/player/player_controller.h"
 #include "game/player/throw_item.h"
-#include "host/engine.h"
-#include "host/scene_object.h"
-#include "host/trace.h"
+#include "host/core/engine.h"
+#include "host/core/scene_object.h"
+#include "host/core/trace.h"
 #include "util/abbrevation_utility.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "game/track/throw_target.h"
-#include "host/registry.h"
-#include "host/text3d.h"
+#include "host/core/registry.h"
+#include "host/render/text3d.h"
 
 // Life: open (counts likes, labels show the amount and the likes still missing) -> complete (the
 // requirement met: paid once, later hits ignored) -> destroyed (the money burst destroys the

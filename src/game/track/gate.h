@@ -6,10 +6,10 @@
 
 #include "game/track/multiplier_type.h"
 #include "game/track/throw_target.h"
-#include "host/component.h"
-#include "host/particle_effect.h"
-#include "host/registry.h"
-#include "host/text3d.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
+#include "host/render/particle_effect.h"
+#include "host/render/text3d.h"
 
 namespace host {
 class SceneObject;

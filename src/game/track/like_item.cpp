@@ -8,11 +8,11 @@
 #include "game/player/player_controller.h"
 #include "game/player/throw_item.h"
 #include "game/track/mesh_size_measure.h"
-#include "host/engine.h"
-#include "host/pools.h"
-#include "host/scene_object.h"
-#include "host/skinned_mesh_renderer.h"
-#include "host/trace.h"
+#include "host/core/engine.h"
+#include "host/core/pools.h"
+#include "host/core/scene_object.h"
+#include "host/core/trace.h"
+#include "host/render/skinned_mesh_renderer.h"
 #include "util/math.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "game/player/number.h"
 #include "game/track/throw_target.h"
-#include "host/material.h"
-#include "host/node.h"
-#include "host/object.h"
-#include "host/registry.h"
+#include "host/core/node.h"
+#include "host/core/object.h"
+#include "host/core/registry.h"
+#include "host/render/material.h"
 #include "util/math.h"
 
 namespace host {

@@ -3,9 +3,9 @@
 // it shows or hides.
 #pragma once
 
-#include "host/animator.h"
-#include "host/component.h"
-#include "host/registry.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
+#include "host/render/animator.h"
 
 class LimbAnimation : public host::Component {
   public:

@@ -1,6 +1,6 @@
 #include "game/track/mesh_size_measure.h"
 
-#include "host/skinned_mesh_renderer.h"
+#include "host/render/skinned_mesh_renderer.h"
 
 void MeshSizeMeasure::Update() {
     if (!getSize) return;

@@ -2,9 +2,9 @@
 // digit rows of the player and the like items) can read it without walking renderers.
 #pragma once
 
-#include "host/component.h"
-#include "host/object.h"
-#include "host/registry.h"
+#include "host/core/component.h"
+#include "host/core/object.h"
+#include "host/core/registry.h"
 #include "util/math.h"
 
 namespace host {

@@ -1,7 +1,7 @@
 #include "game/track/mover.h"
 
-#include "host/node.h"
-#include "host/time.h"
+#include "host/core/node.h"
+#include "host/core/time.h"
 
 void Mover::Update() {
     host::Node& node = transform();

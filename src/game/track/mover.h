@@ -2,8 +2,8 @@
 // of the level when the level ends, which stops the moving track objects.
 #pragma once
 
-#include "host/component.h"
-#include "host/registry.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
 #include "util/math.h"
 
 class Mover : public host::Component {

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "game/track/throw_target.h"
-#include "host/component.h"
-#include "host/mesh_renderer.h"
-#include "host/node.h"
-#include "host/registry.h"
-#include "host/routine.h"
-#include "host/scene_object.h"
-#include "host/text3d.h"
-#include "host/texture.h"
+#include "host/core/component.h"
+#include "host/core/node.h"
+#include "host/core/registry.h"
+#include "host/core/routine.h"
+#include "host/core/scene_object.h"
+#include "host/render/mesh_renderer.h"
+#include "host/render/text3d.h"
+#include "host/render/texture.h"
 #include "util/math.h"
 
 class LimbAnimation;

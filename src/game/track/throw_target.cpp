@@ -1,11 +1,11 @@
 #include "game/track/throw_target.h"
 
 #include "game/player/throw_item.h"
-#include "host/collider.h"
-#include "host/node.h"
-#include "host/scene_object.h"
-#include "host/time.h"
-#include "host/tweens.h"
+#include "host/core/node.h"
+#include "host/core/scene_object.h"
+#include "host/core/time.h"
+#include "host/physics/collider.h"
+#include "host/tween/tweens.h"
 #include "scene/despawn_to_pool.h"
 
 ThrowItem* ThrowTarget::ThrownLike(host::Collider& other) {

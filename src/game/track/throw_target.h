@@ -3,9 +3,9 @@
 // the short scale pulse each hit plays, with its least interval between two starts.
 #pragma once
 
-#include "host/component.h"
-#include "host/registry.h"
-#include "host/routine.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
+#include "host/core/routine.h"
 #include "util/math.h"
 
 namespace host {

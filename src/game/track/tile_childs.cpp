@@ -4,10 +4,10 @@
 #include <string>
 
 #include "game/track/bonus_tile.h"
-#include "host/log.h"
-#include "host/node.h"
-#include "host/scene_object.h"
-#include "host/sprite_renderer.h"
+#include "host/core/log.h"
+#include "host/core/node.h"
+#include "host/core/scene_object.h"
+#include "host/render/sprite_renderer.h"
 #include "util/number_text.h"
 
 namespace {

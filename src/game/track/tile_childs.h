@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "host/component.h"
-#include "host/registry.h"
+#include "host/core/component.h"
+#include "host/core/registry.h"
 #include "util/math.h"
 
 // The layout runs when the holder is created (scene objects get their callbacks only in a

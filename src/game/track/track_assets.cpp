@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "host/asset.h"
-#include "host/material.h"
-#include "host/mesh.h"
+#include "host/core/asset.h"
+#include "host/render/material.h"
+#include "host/render/mesh.h"
 #include "util/math.h"
 
 namespace {

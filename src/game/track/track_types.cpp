@@ -11,7 +11,7 @@
 #include "game/track/post_item.h"
 #include "game/track/tile_childs.h"
 #include "game/track/track_assets.h"
-#include "host/registry.h"
+#include "host/core/registry.h"
 
 void RegisterTrackTypes() {
     host::Registry& r = host::Registry::Global();

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "host/core/trace.h"
+#include "host/core/value_range_traits.h"
 #include "host/engine_fixture.h"
 #include "host/host_types.h"
-#include "host/input.h"
+#include "host/platform/input.h"
 #include "host/temp_content_folder.h"
-#include "host/trace.h"
-#include "host/value_range_traits.h"
 #include "util/value_range.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "game/game_types.h"
+#include "host/core/log.h"
 #include "host/host_types.h"
-#include "host/log.h"
 #include "host/temp_data_folder.h"
 
 namespace {

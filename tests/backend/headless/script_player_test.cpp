@@ -4,11 +4,11 @@
 
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
+#include "host/core/trace.h"
 #include "host/engine_fixture.h"
 #include "host/host_types.h"
-#include "host/input.h"
+#include "host/platform/input.h"
 #include "host/temp_data_folder.h"
-#include "host/trace.h"
 
 namespace {
 

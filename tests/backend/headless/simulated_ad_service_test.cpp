@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/log.h"
-#include "host/trace.h"
+#include "host/core/log.h"
+#include "host/core/trace.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/trace.h"
+#include "host/core/trace.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "backend/headless/simulated_haptics.h"
 #include "game/common/utilities.h"
-#include "host/canvas.h"
 #include "host/engine_fixture.h"
-#include "host/input.h"
-#include "host/rect_transform.h"
-#include "host/ui_image.h"
+#include "host/platform/input.h"
+#include "host/ui/canvas.h"
+#include "host/ui/rect_transform.h"
+#include "host/ui/ui_image.h"
 
 namespace {
 

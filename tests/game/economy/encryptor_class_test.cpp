@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "host/crypto.h"
+#include "host/io/crypto.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "game/economy/data_strings.h"
 #include "game/economy/encryptor_class.h"
 #include "game/economy/save_types.h"
-#include "host/crypto.h"
+#include "host/core/log.h"
+#include "host/core/trace.h"
 #include "host/engine_fixture.h"
-#include "host/files.h"
-#include "host/log.h"
-#include "host/prefs.h"
+#include "host/io/crypto.h"
+#include "host/io/files.h"
+#include "host/io/prefs.h"
 #include "host/temp_data_folder.h"
-#include "host/trace.h"
 
 namespace {
 

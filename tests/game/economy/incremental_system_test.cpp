@@ -5,7 +5,7 @@
 #include "ads/max_sdk_ad_manager.h"
 #include "backend/headless/simulated_ad_service.h"
 #include "game/flow/flow_fixture.h"
-#include "host/ad_service.h"
+#include "host/platform/ad_service.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "game/economy/encryptor_class.h"
 #include "game/flow/flow_fixture.h"
 #include "game/track/mover.h"
-#include "host/pools.h"
-#include "host/text3d.h"
-#include "host/trace.h"
+#include "host/core/pools.h"
+#include "host/core/trace.h"
+#include "host/render/text3d.h"
 #include "scene/despawn_to_pool.h"
 
 namespace {

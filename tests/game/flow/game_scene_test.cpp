@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/flow/flow_fixture.h"
-#include "host/trace.h"
+#include "host/core/trace.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "game/flow/flow_fixture.h"
 #include "game/track/post_item.h"
-#include "host/log.h"
-#include "host/trace.h"
+#include "host/core/log.h"
+#include "host/core/trace.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "game/track/gate.h"
 #include "game/track/like_item.h"
 #include "game/track/post_item.h"
-#include "host/animator.h"
-#include "host/box_collider.h"
-#include "host/log.h"
-#include "host/pools.h"
-#include "host/rigidbody.h"
-#include "host/trace.h"
-#include "host/tweens.h"
+#include "host/core/log.h"
+#include "host/core/pools.h"
+#include "host/core/trace.h"
+#include "host/physics/box_collider.h"
+#include "host/physics/rigidbody.h"
+#include "host/render/animator.h"
+#include "host/tween/tweens.h"
 
 namespace {
 

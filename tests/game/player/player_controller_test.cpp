@@ -4,10 +4,10 @@
 
 #include "game/player/player_fixture.h"
 #include "game/player/touch_manager.h"
-#include "host/canvas.h"
-#include "host/input.h"
-#include "host/rect_transform.h"
-#include "host/ui_image.h"
+#include "host/platform/input.h"
+#include "host/ui/canvas.h"
+#include "host/ui/rect_transform.h"
+#include "host/ui/ui_image.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "game/player/player_controller.h"
 #include "game/player/player_fixture.h"
 #include "game/track/mesh_size_measure.h"
-#include "host/animator.h"
-#include "host/log.h"
-#include "host/material.h"
-#include "host/mesh.h"
-#include "host/pools.h"
-#include "host/skinned_mesh_renderer.h"
-#include "host/trace.h"
+#include "host/core/log.h"
+#include "host/core/pools.h"
+#include "host/core/trace.h"
+#include "host/render/animator.h"
+#include "host/render/material.h"
+#include "host/render/mesh.h"
+#include "host/render/skinned_mesh_renderer.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "game/player/player_fixture.h"
 #include "game/player/throw_item.h"
 #include "game/track/gate.h"
-#include "host/haptics_service.h"
-#include "host/pools.h"
+#include "host/core/pools.h"
+#include "host/platform/haptics_service.h"
 #include "scene/despawn_to_pool.h"
 
 namespace {

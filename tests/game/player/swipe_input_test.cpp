@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "game/player/input_types.h"
+#include "host/core/time.h"
 #include "host/engine_fixture.h"
-#include "host/input.h"
-#include "host/time.h"
+#include "host/platform/input.h"
 
 namespace {
 

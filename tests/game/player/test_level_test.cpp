@@ -14,11 +14,11 @@
 #include "game/economy/encryptor_class.h"
 #include "game/economy/game_save_helper.h"
 #include "game/game_types.h"
+#include "host/core/scene_loader.h"
+#include "host/core/trace.h"
 #include "host/host_types.h"
-#include "host/prefs.h"
-#include "host/scene_loader.h"
+#include "host/io/prefs.h"
 #include "host/temp_data_folder.h"
-#include "host/trace.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "game/game_types.h"
 #include "game/player/player_types.h"
+#include "host/core/pools.h"
+#include "host/core/scene_object.h"
 #include "host/engine_fixture.h"
 #include "host/host_types.h"
-#include "host/pools.h"
-#include "host/scene_object.h"
 #include "scene/despawn_to_pool.h"
 
 namespace {

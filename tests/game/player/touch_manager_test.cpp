@@ -5,8 +5,8 @@
 
 #include "game/player/input_types.h"
 #include "host/engine_fixture.h"
-#include "host/input.h"
-#include "host/platform.h"
+#include "host/platform/input.h"
+#include "host/platform/platform.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "game/track/end_section_fixture.h"
-#include "host/log.h"
-#include "host/material.h"
-#include "host/mesh_renderer.h"
-#include "host/rigidbody.h"
-#include "host/trace.h"
+#include "host/core/log.h"
+#include "host/core/trace.h"
+#include "host/physics/rigidbody.h"
+#include "host/render/material.h"
+#include "host/render/mesh_renderer.h"
 #include "util/random.h"
 
 namespace {

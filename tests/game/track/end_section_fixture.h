@@ -11,10 +11,10 @@
 #include "game/track/bonus_tile.h"
 #include "game/track/end_system_post.h"
 #include "game/track/tile_childs.h"
-#include "host/box_collider.h"
-#include "host/pools.h"
-#include "host/sprite_renderer.h"
-#include "host/text3d.h"
+#include "host/core/pools.h"
+#include "host/physics/box_collider.h"
+#include "host/render/sprite_renderer.h"
+#include "host/render/text3d.h"
 #include "scene/despawn_to_pool.h"
 
 namespace track_test {

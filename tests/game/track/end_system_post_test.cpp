@@ -6,9 +6,9 @@
 
 #include "backend/headless/simulated_haptics.h"
 #include "game/track/end_section_fixture.h"
-#include "host/haptics_service.h"
-#include "host/pools.h"
-#include "host/trace.h"
+#include "host/core/pools.h"
+#include "host/core/trace.h"
+#include "host/platform/haptics_service.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "game/player/anim_param_manager.h"
 #include "game/track/track_types.h"
-#include "host/animator.h"
 #include "host/engine_fixture.h"
 #include "host/host_types.h"
+#include "host/render/animator.h"
 
 namespace {
 

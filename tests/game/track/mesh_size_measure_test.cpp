@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "host/engine_fixture.h"
-#include "host/mesh.h"
-#include "host/skinned_mesh_renderer.h"
+#include "host/render/mesh.h"
+#include "host/render/skinned_mesh_renderer.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/track/end_section_fixture.h"
-#include "host/engine.h"
-#include "host/log.h"
+#include "host/core/engine.h"
+#include "host/core/log.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "host/asset.h"
-#include "host/material.h"
-#include "host/mesh.h"
+#include "host/core/asset.h"
+#include "host/render/material.h"
+#include "host/render/mesh.h"
 
 namespace {
 

@@ -1,0 +1,96 @@
+#include "host/core/content_cache.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <unordered_map>
+
+namespace host {
+namespace {
+
+struct Entry {
+    std::string text;
+    std::shared_ptr<const nlohmann::json> doc;
+};
+
+struct CacheState {
+    std::unordered_map<std::string, Entry> entries;
+    size_t parses = 0;
+};
+
+CacheState& State() {
+    static CacheState state;
+    return state;
+}
+
+}  // namespace
+
+bool ContentCache::ReadText(const std::filesystem::path& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // Sized from fstat, but read to the end, so a file that grows meanwhile is still read whole.
+    out.resize(static_cast<size_t>(info.st_size) + 1);
+    size_t used = 0;
+    for (;;) {
+        if (used == out.size()) out.resize(out.size() * 2);
+        const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        if (n == 0) break;
+        used += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    out.resize(used);
+    return true;
+}
+
+std::shared_ptr<const nlohmann::json> ContentCache::Load(const std::filesystem::path& path,
+                                                         const std::string& label,
+                                                         std::vector<LoadError>& errors) {
+    std::string text;
+    if (!ReadText(path, text)) {
+        errors.push_back({label, "", "", "cannot open " + path.string()});
+        return nullptr;
+    }
+    CacheState& state = State();
+    const std::string key = path.string();
+    if (auto it = state.entries.find(key); it != state.entries.end() && it->second.text == text) {
+        return it->second.doc;
+    }
+    ++state.parses;
+    std::shared_ptr<const nlohmann::json> doc;
+    try {
+        doc = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
+    } catch (const nlohmann::json::parse_error& e) {
+        state.entries.erase(key);
+        errors.push_back({label, "", "", std::string("bad JSON: ") + e.what()});
+        return nullptr;
+    }
+    state.entries[key] = Entry{std::move(text), doc};
+    return doc;
+}
+
+void ContentCache::Clear() {
+    State().entries.clear();
+}
+
+size_t ContentCache::size() {
+    return State().entries.size();
+}
+
+size_t ContentCache::parseCount() {
+    return State().parses;
+}
+
+}  // namespace host

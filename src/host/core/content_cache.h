@@ -1,0 +1,39 @@
+// Parsed content files (scenes, prefabs) kept for the life of the process, so that a scene that
+// is loaded again (every level change reloads the game scene) does not parse its files again.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/core/engine.h"
+
+namespace host {
+
+class ContentCache {
+  public:
+    // The parsed document of the JSON file at `path`, or nullptr with a LoadError naming
+    // `label` (a file that cannot be opened or read, or that is not JSON). The file is read on
+    // every call and its bytes compared with those of the kept document: a file that changed on
+    // disk is parsed again, so the answer is always the file as it is now. A file that fails to
+    // parse is dropped from the cache.
+    static std::shared_ptr<const nlohmann::json> Load(const std::filesystem::path& path,
+                                                      const std::string& label,
+                                                      std::vector<LoadError>& errors);
+
+    // The whole file at `path` into `out`; false when it cannot be opened or read.
+    static bool ReadText(const std::filesystem::path& path, std::string& out);
+
+    // Forgets every kept document.
+    static void Clear();
+    // Documents kept now.
+    static size_t size();
+    // Parses done by Load since the process started (for tests and tools).
+    static size_t parseCount();
+};
+
+}  // namespace host

@@ -1,0 +1,142 @@
+// The engine: owns the clock, the running scene, the template store, the routine and Invoke
+// schedulers and the services, and runs one frame in this order:
+//   1. time advances            2. Start of newly active components
+//   3. physics steps: FixedUpdate, then trigger detection and dispatch
+//   4. Update                   5. routines whose wait is over, then operations scheduled by name
+//   6. tweens advance           7. LateUpdate
+//   8. rendering (backend)      9. routines waiting for the end of the frame
+//   10. deferred destruction, then a requested scene load.
+// Game code reaches the running engine through Engine::Current().
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "host/core/invoke_scheduler.h"
+#include "host/core/log.h"
+#include "host/core/routine_scheduler.h"
+#include "host/core/scene.h"
+#include "host/core/time.h"
+
+namespace host {
+
+// The points of the frame at which services do their work.
+enum class FramePhase {
+    FrameStart,      // after time advanced: input, platform callbacks on the main loop
+    PhysicsStep,     // after each FixedUpdate: trigger detection
+    Tweens,          // step 6
+    Render,          // step 8
+    SceneUnloading,  // before the scene's objects are destroyed by a scene load
+    Quit,            // after OnApplicationQuit
+};
+
+class EngineService {
+  public:
+    virtual ~EngineService() = default;
+    virtual void OnPhase(FramePhase /*phase*/) {}
+};
+
+struct LoadError {
+    std::string file;
+    std::string objectPath;
+    std::string field;
+    std::string message;
+    std::string ToString() const;
+};
+
+class Engine {
+  public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine made last and not yet destroyed.
+    static Engine& Current();
+    static bool HasCurrent();
+
+    Clock& clock() { return clock_; }
+    Scene& scene() { return *scene_; }
+    Scene& templates() { return *templates_; }
+    RoutineScheduler& routines() { return routines_; }
+    InvokeScheduler& invokes() { return invokes_; }
+
+    // A service of the engine, made on first use (S must take Engine& in its constructor).
+    template <class S>
+    S& Service() {
+        const std::type_index key = typeid(S);
+        if (auto it = serviceIndex_.find(key); it != serviceIndex_.end()) {
+            return static_cast<S&>(*services_[it->second]);
+        }
+        auto owned = std::make_unique<S>(*this);
+        S& ref = *owned;
+        serviceIndex_[key] = services_.size();
+        services_.push_back(std::move(owned));
+        return ref;
+    }
+    template <class S>
+    S* FindService() {
+        auto it = serviceIndex_.find(typeid(S));
+        return it == serviceIndex_.end() ? nullptr : static_cast<S*>(services_[it->second].get());
+    }
+
+    // The content folder that scene names and prefab paths are relative to.
+    void SetContentFolder(std::filesystem::path folder) { contentFolder_ = std::move(folder); }
+    const std::filesystem::path& contentFolder() const { return contentFolder_; }
+
+    // Loads content/scenes/NAME.json now, replacing every object that is not persistent. On any
+    // error nothing changes and the errors are returned (and logged).
+    std::vector<LoadError> LoadScene(const std::string& name);
+    // Replaces the running scene with an empty one of that name.
+    void LoadEmptyScene(const std::string& name);
+    // Loads (or reloads) a scene at the end of this frame.
+    void RequestSceneLoad(const std::string& name) { requestedScene_ = name; }
+    void ReloadCurrentScene() { requestedScene_ = scene_->name(); }
+    // The template root of a prefab file (loaded once and kept), or nullptr with errors.
+    SceneObject* LoadPrefab(const std::string& path, std::vector<LoadError>& errors);
+
+    // Work that the platform layer needs at the start of every frame of every engine, before the
+    // FrameStart services (platform SDK callbacks delivered on the main loop). The argument is the
+    // unscaled clock. Registered once per process, usually by a static registrar of the service.
+    using FrameStartHook = void (*)(double unscaledTime);
+    static void AddFrameStartHook(FrameStartHook hook);
+
+    // One frame of the given real duration.
+    void Frame(double realDelta);
+    // OnApplicationQuit for every active component, then the Quit phase.
+    void Quit();
+    bool quitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+
+  private:
+    void RunPhase(FramePhase phase);
+    void DoRequestedLoad();
+
+    Engine* previous_ = nullptr;
+    Clock clock_;
+    RoutineScheduler routines_{clock_};
+    InvokeScheduler invokes_{clock_};
+    std::unique_ptr<Scene> templates_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<std::unique_ptr<EngineService>> services_;
+    std::map<std::type_index, size_t> serviceIndex_;
+    std::map<std::string, Ref<SceneObject>> prefabs_;
+    std::filesystem::path contentFolder_ = "content";
+    std::optional<std::string> requestedScene_;
+    bool quitRequested_ = false;
+};
+
+// Shorthands for game code.
+inline SceneObject* Instantiate(const SceneObject& original, Node* parent = nullptr) {
+    return Engine::Current().scene().Instantiate(original, parent);
+}
+inline void Destroy(SceneObject& object, float delay = 0) {
+    object.scene().Destroy(object, delay);
+}
+
+}  // namespace host

@@ -1,0 +1,57 @@
+// Builds objects from scene data (JSON) into a scene that is not running yet, so that a file with
+// any error leaves the running game untouched. The format is documented in docs/content.md.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/core/engine.h"
+
+namespace host {
+
+class SceneLoader {
+  public:
+    // `file` names the source in error messages.
+    SceneLoader(Engine& engine, Scene& into, std::string file);
+
+    // {"objects": [object, ...]}: every root object, in order.
+    bool LoadScene(const nlohmann::json& doc);
+    // {"root": object}: the template's root object.
+    SceneObject* LoadPrefab(const nlohmann::json& doc);
+
+    const std::vector<LoadError>& errors() const { return errors_; }
+
+    // Reads a JSON file; a missing file or bad JSON becomes a LoadError.
+    static bool ReadJsonFile(const std::filesystem::path& path, const std::string& label,
+                             nlohmann::json& out, std::vector<LoadError>& errors);
+    // The same, for readers that keep their problems as lines of text (scripts, profiles).
+    static bool ReadJsonFile(const std::filesystem::path& path, nlohmann::json& out,
+                             std::vector<std::string>& messages);
+
+  private:
+    struct PendingComponent {
+        Component* component;
+        const nlohmann::json* data;
+        std::string path;
+    };
+
+    SceneObject* BuildObject(const nlohmann::json& data, Node* parent,
+                             const std::string& parentPath);
+    void AddComponents(SceneObject& object, const nlohmann::json& list, const std::string& path,
+                       bool fromPrefab);
+    void ReadFields();
+    void Error(const std::string& path, const std::string& field, const std::string& message);
+
+    class Context;
+
+    Engine& engine_;
+    Scene& into_;
+    std::string file_;
+    std::vector<LoadError> errors_;
+    std::map<long long, SceneObject*> ids_;
+    std::vector<PendingComponent> pending_;
+};
+
+}  // namespace host

@@ -1,0 +1,171 @@
+#include "host/core/trace.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "host/core/log.h"
+
+namespace host {
+namespace {
+
+struct TraceState {
+    TraceState() {
+        // Touch the log first so that it is built before, and so outlives, this state: the
+        // destructor below still has to unhook its sink.
+        Log::RemoveSink(0);
+    }
+    ~TraceState() {
+        if (logSinkId != 0) Log::RemoveSink(logSinkId);
+    }
+
+    std::ofstream file;
+    std::string path;
+    int linesSinceFlush = 0;
+    Trace::Clock clock;
+    std::vector<TraceCapture*> captures;
+    int logSinkId = 0;
+    // Set while a line is being written, so that a log line raised on the way (a failed write)
+    // does not re-enter Emit.
+    bool emitting = false;
+};
+
+TraceState& State() {
+    static TraceState state;
+    return state;
+}
+
+bool Listening(const TraceState& s) {
+    return s.file.is_open() || !s.captures.empty();
+}
+
+void ForwardLogLine(LogLevel level, std::string_view text) {
+    if (level < LogLevel::Warning) return;
+    Trace::Emit("log", {{"level", LogLevelName(level)}, {"text", std::string(text)}});
+}
+
+// The log sink is only hooked while somebody listens, so an idle trace costs the log nothing.
+void UpdateLogSink() {
+    TraceState& s = State();
+    const bool listening = Listening(s);
+    if (listening && s.logSinkId == 0) s.logSinkId = Log::AddSink(ForwardLogLine);
+    if (!listening && s.logSinkId != 0) {
+        Log::RemoveSink(s.logSinkId);
+        s.logSinkId = 0;
+    }
+}
+
+bool IsReservedKey(std::string_view key) {
+    return key == "t" || key == "f" || key == "ev";
+}
+
+// Refuses what cannot be merged into a line; returns false when the fields are to be dropped.
+bool CheckFields(std::string_view ev, const nlohmann::ordered_json& fields) {
+    if (fields.is_null()) return true;
+    if (!fields.is_object()) {
+        Log::Warning("trace: fields of event '" + std::string(ev) +
+                     "' are not a JSON object; they are dropped");
+        return false;
+    }
+    for (const auto& item : fields.items()) {
+        if (!IsReservedKey(item.key())) continue;
+        Log::Warning("trace: event '" + std::string(ev) + "' uses the reserved field '" +
+                     item.key() + "'; its fields are dropped");
+        return false;
+    }
+    return true;
+}
+
+void WriteLine(TraceState& s, const nlohmann::ordered_json& line) {
+    s.file << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    if (++s.linesSinceFlush >= Trace::kFlushEveryLines) {
+        s.file.flush();
+        s.linesSinceFlush = 0;
+    }
+    if (s.file.good()) return;
+    Log::Error("trace: writing to '" + s.path + "' failed; the trace is closed");
+    s.file.close();
+}
+
+}  // namespace
+
+bool Trace::Open(const std::string& path) {
+    Close();
+    TraceState& s = State();
+    s.file.open(path, std::ios::out | std::ios::trunc);
+    if (!s.file.is_open()) {
+        const int err = errno;
+        Log::Error("trace: cannot open '" + path + "' for writing: " + std::strerror(err));
+        return false;
+    }
+    s.path = path;
+    s.linesSinceFlush = 0;
+    UpdateLogSink();
+    return true;
+}
+
+void Trace::Close() {
+    TraceState& s = State();
+    if (s.file.is_open()) {
+        s.file.flush();
+        s.file.close();
+    }
+    s.path.clear();
+    UpdateLogSink();
+}
+
+bool Trace::IsOpen() {
+    return State().file.is_open();
+}
+
+void Trace::SetClock(Clock clock) {
+    State().clock = std::move(clock);
+}
+
+void Trace::Emit(std::string_view ev, nlohmann::ordered_json fields) {
+    TraceState& s = State();
+    if (s.emitting || !Listening(s)) return;
+    const bool keepFields = CheckFields(ev, fields);
+
+    const auto [time, frame] = s.clock ? s.clock() : std::pair<double, long long>{0.0, 0};
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
+    line["t"] = time;
+    line["f"] = frame;
+    line["ev"] = ev;
+    if (keepFields && fields.is_object()) {
+        for (auto& item : fields.items())
+            line[item.key()] = std::move(item.value());
+    }
+
+    s.emitting = true;
+    if (s.file.is_open()) WriteLine(s, line);
+    for (TraceCapture* capture : s.captures)
+        capture->events_.push_back(line);
+    s.emitting = false;
+}
+
+TraceCapture::TraceCapture() {
+    State().captures.push_back(this);
+    UpdateLogSink();
+}
+
+TraceCapture::~TraceCapture() {
+    std::erase(State().captures, this);
+    UpdateLogSink();
+}
+
+std::vector<nlohmann::ordered_json> TraceCapture::Named(std::string_view ev) const {
+    std::vector<nlohmann::ordered_json> out;
+    for (const auto& e : events_) {
+        if (e["ev"] == ev) out.push_back(e);
+    }
+    return out;
+}
+
+int TraceCapture::Count(std::string_view ev) const {
+    return static_cast<int>(std::count_if(events_.begin(), events_.end(),
+                                          [ev](const auto& e) { return e["ev"] == ev; }));
+}
+
+}  // namespace host

@@ -1,0 +1,286 @@
+#include "host/io/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "host/core/log.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FilesState {
+    std::string folder;
+    FileFailPoint failPoint = FileFailPoint::None;
+    unsigned tempCounter = 0;
+};
+
+FilesState& State() {
+    static FilesState state;
+    return state;
+}
+
+// Built by appending: g++ 12 at -O2 misreads `"'" + text` as an overlapping copy.
+std::string Quoted(const fs::path& path) {
+    std::string quoted = "'";
+    quoted += path.string();
+    quoted += "'";
+    return quoted;
+}
+
+std::string OsReason(int error) {
+    return std::strerror(error);
+}
+
+// Stands in for a refusal by the OS at `point` when a test asked for one.
+bool FailsAt(FileFailPoint point, int error) {
+    if (State().failPoint != point) return false;
+    errno = error;
+    return true;
+}
+
+// True when `inner` lies strictly below `outer`; both are absolute and canonical.
+bool LiesInside(const fs::path& inner, const fs::path& outer) {
+    const fs::path relative = inner.lexically_relative(outer);
+    return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+// The absolute, canonical path of a file in the data folder, or why there is none.
+Result<fs::path> Resolve(std::string_view path) {
+    const std::string& folder = State().folder;
+    if (folder.empty()) {
+        return Failure{"cannot use '" + std::string(path) + "': the data folder is not set"};
+    }
+    if (path.empty()) return Failure{"refused '': an empty path names no file in the data folder"};
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(fs::path(folder), ec);
+    if (ec) return Failure{"cannot use the data folder '" + folder + "': " + ec.message()};
+    const fs::path given(path);
+    const fs::path joined = given.is_absolute() ? given : base / given;
+    const fs::path target = fs::weakly_canonical(joined, ec);
+    if (ec) return Failure{"cannot use " + Quoted(given) + ": " + ec.message()};
+    if (!LiesInside(target, base)) {
+        return Failure{"refused " + Quoted(given) + ": it lies outside the data folder " +
+                       Quoted(base)};
+    }
+    return target;
+}
+
+bool WriteFully(int fd, std::string_view text) {
+    if (FailsAt(FileFailPoint::Write, ENOSPC)) return false;
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Makes a new name inside `folder` durable. The new file is already in place when this runs,
+// so a failure here is only reported, not returned.
+void SyncFolder(const fs::path& folder) {
+    const int fd = FailsAt(FileFailPoint::FolderSync, EIO)
+                       ? -1
+                       : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && ::fsync(fd) == 0) {
+        ::close(fd);
+        return;
+    }
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    Log::Warning("could not sync the folder " + Quoted(folder) + ": " + OsReason(error));
+}
+
+fs::path TempPathFor(const fs::path& file) {
+    std::string name = ".";
+    name += file.filename().string();
+    name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++State().tempCounter);
+    return file.parent_path() / name;
+}
+
+Failure WriteFailure(const fs::path& file, int error) {
+    return Failure{"cannot write " + Quoted(file) + ": " + OsReason(error)};
+}
+
+// Removes a temporary file that will not be renamed into place.
+Failure Abandon(const fs::path& temp, const fs::path& file, int error) {
+    ::unlink(temp.c_str());
+    return WriteFailure(file, error);
+}
+
+// Writes `text` to a new temporary file next to `file` and syncs it; returns its path, or the
+// failure with the temporary file already removed.
+Result<fs::path> WriteTemp(const fs::path& file, std::string_view text) {
+    const fs::path temp = TempPathFor(file);
+    const int fd = FailsAt(FileFailPoint::Open, EACCES)
+                       ? -1
+                       : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return WriteFailure(file, errno);
+    if (!WriteFully(fd, text) || FailsAt(FileFailPoint::Sync, EIO) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Abandon(temp, file, error);
+    }
+    if (::close(fd) != 0) return Abandon(temp, file, errno);
+    return temp;
+}
+
+// What a write finds at its target before it starts.
+enum class Existing { None, Other, Same };
+
+// Whether `file` exists and already holds exactly `text`. The size is compared first, so a
+// changed save of another length costs one open and no read.
+Existing Compare(const fs::path& file, std::string_view text) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? Existing::None : Existing::Other;
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<size_t>(info.st_size) == text.size();
+    char buffer[4096];
+    while (same && !text.empty()) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, text.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || std::memcmp(buffer, text.data(), static_cast<size_t>(n)) != 0) {
+            same = false;
+            break;
+        }
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return same ? Existing::Same : Existing::Other;
+}
+
+bool IsPlainName(std::string_view tag) {
+    if (tag.empty()) return false;
+    for (const char c : tag) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Files::SetDataFolder(std::string_view folder) {
+    if (folder.empty()) {
+        State().folder.clear();
+        return;
+    }
+    // Kept absolute so that DataFolder() + "/name" is an absolute path inside it.
+    std::error_code ec;
+    fs::path absolute = fs::absolute(fs::path(folder), ec);
+    if (ec) absolute = fs::path(folder);
+    std::string text = absolute.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    State().folder = text;
+}
+
+const std::string& Files::DataFolder() {
+    return State().folder;
+}
+
+bool Files::Exists(std::string_view path) {
+    const Result<fs::path> target = Resolve(path);
+    if (!target.ok()) return false;
+    std::error_code ec;
+    return fs::exists(target.value(), ec);
+}
+
+Result<std::string> Files::ReadAllText(std::string_view path) {
+    const Result<fs::path> target = Resolve(path);
+    if (!target.ok()) return Failure{target.error()};
+    const fs::path& file = target.value();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Failure{"cannot read " + Quoted(file) + ": " + OsReason(errno)};
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return Failure{"cannot read " + Quoted(file) + ": " + OsReason(error)};
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+Result<void> Files::WriteAllText(std::string_view path, std::string_view text) {
+    const Result<fs::path> target = Resolve(path);
+    if (!target.ok()) return Failure{target.error()};
+    const fs::path& file = target.value();
+    const fs::path folder = file.parent_path();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        return Failure{"cannot write " + Quoted(file) +
+                       ": cannot create its folder: " + ec.message()};
+    }
+    // A periodic save of an unchanged record rewrites the same bytes; the file is left as it is
+    // then, which spares the disk flush.
+    const Existing existing = Compare(file, text);
+    if (existing == Existing::Same) return {};
+    const Result<fs::path> temp = WriteTemp(file, text);
+    if (!temp.ok()) return Failure{temp.error()};
+    // Only a name the folder did not hold yet needs the folder synced after the rename.
+    const bool replaces = existing == Existing::Other;
+    if (FailsAt(FileFailPoint::Rename, EIO) || ::rename(temp.value().c_str(), file.c_str()) != 0) {
+        return Abandon(temp.value(), file, errno);
+    }
+    if (!replaces) SyncFolder(folder);
+    return {};
+}
+
+Result<void> Files::Delete(std::string_view path) {
+    const Result<fs::path> target = Resolve(path);
+    if (!target.ok()) return Failure{target.error()};
+    if (::unlink(target.value().c_str()) == 0 || errno == ENOENT) return {};
+    return Failure{"cannot delete " + Quoted(target.value()) + ": " + OsReason(errno)};
+}
+
+Result<std::string> Files::MoveAside(std::string_view path, std::string_view tag) {
+    if (!IsPlainName(tag)) {
+        return Failure{"cannot move '" + std::string(path) + "' aside: the tag '" +
+                       std::string(tag) + "' is not a plain name"};
+    }
+    const Result<fs::path> target = Resolve(path);
+    if (!target.ok()) return Failure{target.error()};
+    const fs::path& file = target.value();
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) {
+        return Failure{"cannot move " + Quoted(file) + " aside: " + OsReason(ENOENT)};
+    }
+    constexpr int kMaxSiblings = 10000;
+    const std::string stem = file.filename().string() + "." + std::string(tag) + "-";
+    for (int n = 1; n <= kMaxSiblings; ++n) {
+        const fs::path aside = file.parent_path() / (stem + std::to_string(n));
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        if (::rename(file.c_str(), aside.c_str()) != 0) {
+            return Failure{"cannot move " + Quoted(file) + " aside: " + OsReason(errno)};
+        }
+        return aside.string();
+    }
+    return Failure{"cannot move " + Quoted(file) + " aside: every name up to " + stem +
+                   std::to_string(kMaxSiblings) + " is taken"};
+}
+
+void Files::SetFailPointForTests(FileFailPoint point) {
+    State().failPoint = point;
+}
+
+}  // namespace host

@@ -1,0 +1,143 @@
+#include "host/io/prefs.h"
+
+#include <climits>
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "host/core/log.h"
+#include "host/io/files.h"
+
+namespace host {
+namespace {
+
+using Values = std::map<std::string, int, std::less<>>;
+
+struct PrefsState {
+    Values values;
+    bool loaded = false;
+    // The data folder `values` was read from.
+    std::string folder;
+};
+
+PrefsState& State() {
+    static PrefsState state;
+    return state;
+}
+
+bool FitsInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= INT_MAX;
+    if (!value.is_number_integer()) return false;
+    const std::int64_t n = value.get<std::int64_t>();
+    return n >= INT_MIN && n <= INT_MAX;
+}
+
+// The values of a store file, or what makes it unusable.
+Result<Values> Parse(const std::string& text) {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) return Failure{"it is not valid JSON"};
+    if (!json.is_object()) return Failure{"it is not a JSON object of keys and integers"};
+    Values values;
+    for (const auto& [key, value] : json.items()) {
+        if (!FitsInt(value)) return Failure{"the value of \"" + key + "\" is not a 32-bit integer"};
+        values[key] = value.get<int>();
+    }
+    return values;
+}
+
+// JSON member names must be UTF-8; a key that is not would make every later save fail. Text that
+// survives the replacing dump unchanged is valid.
+bool IsUtf8(std::string_view key) {
+    const std::string dumped = nlohmann::json(std::string(key))
+                                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return nlohmann::json::parse(dumped).get<std::string>() == key;
+}
+
+void KeepAsideCorrupt(const std::string& problem) {
+    const Result<std::string> aside = Files::MoveAside(Prefs::kFileName, "corrupt");
+    std::string report = "preferences file '" + Files::DataFolder() + "/" + Prefs::kFileName +
+                         "' is unusable (" + problem + "); starting with empty preferences";
+    report += aside.ok() ? ", the file is kept as '" + aside.value() + "'"
+                         : ", and it could not be kept aside: " + aside.error();
+    Log::Warning(report);
+}
+
+Values Load() {
+    if (!Files::Exists(Prefs::kFileName)) return {};
+    const Result<std::string> text = Files::ReadAllText(Prefs::kFileName);
+    if (!text.ok()) {
+        Log::Warning("cannot load preferences: " + text.error());
+        return {};
+    }
+    Result<Values> values = Parse(text.value());
+    if (!values.ok()) {
+        KeepAsideCorrupt(values.error());
+        return {};
+    }
+    return std::move(values).value();
+}
+
+Values& Current() {
+    PrefsState& s = State();
+    if (s.loaded && s.folder == Files::DataFolder()) return s.values;
+    s.folder = Files::DataFolder();
+    s.values = Load();
+    s.loaded = true;
+    return s.values;
+}
+
+// Writes after a change; a failure is reported here because the setters return nothing.
+void Store() {
+    const Result<void> saved = Prefs::Save();
+    if (!saved.ok()) Log::Error("cannot save preferences: " + saved.error());
+}
+
+}  // namespace
+
+int Prefs::GetInt(std::string_view key, int fallback) {
+    const Values& values = Current();
+    const auto it = values.find(key);
+    return it == values.end() ? fallback : it->second;
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+    if (!IsUtf8(key)) {
+        Log::Error("preference key is not valid UTF-8 text; the value is not stored");
+        return;
+    }
+    Values& values = Current();
+    const auto it = values.find(key);
+    if (it != values.end() && it->second == value) return;
+    values.insert_or_assign(std::string(key), value);
+    Store();
+}
+
+bool Prefs::HasKey(std::string_view key) {
+    return Current().contains(key);
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    Values& values = Current();
+    const auto it = values.find(key);
+    if (it == values.end()) return;
+    values.erase(it);
+    Store();
+}
+
+void Prefs::DeleteAll() {
+    Current().clear();
+    Store();
+}
+
+Result<void> Prefs::Save() {
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [key, value] : Current())
+        json[key] = value;
+    return Files::WriteAllText(kFileName, json.dump());
+}
+
+void Prefs::Reload() {
+    State().loaded = false;
+}
+
+}  // namespace host

@@ -1,0 +1,35 @@
+// The preference store: integers under text keys, kept in "prefs.json" in the data folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/core/result.h"
+
+namespace host {
+
+// The file is one JSON object whose members are the keys with integer values, written through
+// Files (atomically) on every change, so a set value is on disk before SetInt returns and none
+// is lost at quit. The file is read on first use and read again whenever the data folder has
+// changed since. A missing file reads as an empty store. A corrupt one (not JSON, not an
+// object, a value that is not a 32-bit integer) reads as empty too: it is kept aside as
+// "prefs.json.corrupt-<n>" and a warning names the file and the problem. A write that fails is
+// reported as an error; the value stays in memory and the next change or Save() writes it.
+class Prefs {
+  public:
+    static constexpr const char* kFileName = "prefs.json";
+
+    // The stored value, or `fallback` when the key is absent.
+    static int GetInt(std::string_view key, int fallback);
+    static void SetInt(std::string_view key, int value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    // Writes the store to its file now.
+    static Result<void> Save();
+    // Forgets the store in memory; the next access reads the file again.
+    static void Reload();
+};
+
+}  // namespace host

@@ -1,0 +1,31 @@
+#include "host/ui/canvas.h"
+
+#include "host/core/node.h"
+#include "host/platform/input.h"
+
+namespace host {
+
+util::Rect Canvas::rect() const {
+    const Input& input = Input::Current();
+    const float w = static_cast<float>(input.screenWidth()) / SafeScale();
+    const float h = static_cast<float>(input.screenHeight()) / SafeScale();
+    return {-w / 2, -h / 2, w, h};
+}
+
+void Canvas::Apply() const {
+    const Input& input = Input::Current();
+    const util::Vec3 centre{static_cast<float>(input.screenWidth()) / 2,
+                            static_cast<float>(input.screenHeight()) / 2, 0};
+    const float s = SafeScale();
+    Node& node = transform();
+    // Only write what changed: a write marks the whole UI subtree for recomputation.
+    if (!(node.position() == centre)) node.SetPosition(centre);
+    if (!(node.localScale() == util::Vec3{s, s, s})) node.SetLocalScale({s, s, s});
+}
+
+void Canvas::Describe(TypeBuilder<Canvas>& t) {
+    t.Field("scaleFactor", &Canvas::scaleFactor);
+    t.Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+}  // namespace host

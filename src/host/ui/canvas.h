@@ -1,0 +1,32 @@
+// The root of a screen-space UI tree. Its node sits at the screen centre, scaled by scaleFactor,
+// so that every element below it has its world position in screen pixels.
+#pragma once
+
+#include "host/core/component.h"
+#include "host/core/registry.h"
+#include "util/math.h"
+
+namespace host {
+
+class Canvas final : public Component {
+  public:
+    // Pixels per UI unit: a canvas of factor 2 on a 1080-pixel-wide screen is 540 units wide.
+    float scaleFactor = 1;
+    // Canvases draw in ascending order (later ones on top); equal orders draw in hierarchy order.
+    int sortingOrder = 0;
+
+    // The canvas's own rectangle in UI units, centred on its node (size = screen / scaleFactor).
+    util::Rect rect() const;
+    // Puts the node at the screen centre with the scale factor; elements call it before they
+    // measure themselves, so a changed screen size or factor takes effect at once.
+    void Apply() const;
+
+    void Awake() override { Apply(); }
+
+    static void Describe(TypeBuilder<Canvas>& t);
+
+  private:
+    float SafeScale() const { return scaleFactor > 0 ? scaleFactor : 1; }
+};
+
+}  // namespace host

@@ -1,0 +1,119 @@
+#include "host/core/routine.h"
+
+#include "host/engine_fixture.h"
+
+namespace {
+
+using testing_support::EngineTest;
+
+// Steps through the waits and writes what it reached; `alive` counts frames not yet freed.
+class Walker : public host::Component {
+  public:
+    std::vector<std::string> seen;
+    int* alive = nullptr;
+    struct Guard {
+        int* counter;
+        explicit Guard(int* c) : counter(c) { ++*counter; }
+        ~Guard() { --*counter; }
+    };
+
+    host::Routine Steps() {
+        Guard g(alive);
+        seen.push_back("start");
+        co_await host::NextFrame();
+        seen.push_back("frame " + std::to_string(host::Time::frameCount()));
+        co_await host::Seconds(0.5);
+        seen.push_back("game");
+        co_await host::RealSeconds(0.25);
+        seen.push_back("real");
+        co_await host::EndOfFrame();
+        seen.push_back("end of frame");
+        co_await host::Until([this] { return flag; });
+        seen.push_back("condition");
+    }
+    bool flag = false;
+};
+
+class RoutineTest : public EngineTest {
+  protected:
+    Walker* MakeWalker() {
+        auto* w = Make("w")->AddComponent<Walker>();
+        w->alive = &alive;
+        return w;
+    }
+    int alive = 0;
+};
+
+TEST_F(RoutineTest, RunsToTheFirstWaitAtOnceThenFollowsEachWait) {
+    Walker* w = MakeWalker();
+    w->StartRoutine(w->Steps());
+    EXPECT_EQ(w->seen, (std::vector<std::string>{"start"}));
+    Frames(1);
+    EXPECT_EQ(w->seen.back(), "frame 1");
+    Frames(29);  // 0.483 s of game time since the wait began
+    EXPECT_EQ(w->seen.back(), "frame 1");
+    Frames(2);
+    EXPECT_EQ(w->seen.back(), "game");
+    // Real time runs on while game time is stopped.
+    engine.clock().SetTimeScale(0);
+    Frames(16);
+    // The end-of-frame wait resumes in the frame it began.
+    ASSERT_GE(w->seen.size(), 2u);
+    EXPECT_EQ(w->seen[w->seen.size() - 2], "real");
+    EXPECT_EQ(w->seen.back(), "end of frame");
+    Frames(3);
+    EXPECT_EQ(w->seen.back(), "end of frame");
+    w->flag = true;
+    Frames(1);
+    EXPECT_EQ(w->seen.back(), "condition");
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(engine.routines().count(), 0);
+}
+
+TEST_F(RoutineTest, GameTimeWaitFreezesAtTimeScaleZero) {
+    Walker* w = MakeWalker();
+    w->StartRoutine(w->Steps());
+    Frames(1);
+    engine.clock().SetTimeScale(0);
+    Frames(120);
+    EXPECT_EQ(w->seen.back(), "frame 1");
+}
+
+TEST_F(RoutineTest, StopsAndNeverResumesAfterDeactivationStopOrDestruction) {
+    struct Case {
+        const char* what;
+        void (*act)(Walker&, host::RoutineHandle, host::Scene&);
+    } cases[] = {
+        {"deactivate",
+         [](Walker& w, host::RoutineHandle, host::Scene&) { w.gameObject().SetActive(false); }},
+        {"stop one", [](Walker& w, host::RoutineHandle h, host::Scene&) { w.StopRoutine(h); }},
+        {"stop all", [](Walker& w, host::RoutineHandle, host::Scene&) { w.StopAllRoutines(); }},
+        {"destroy",
+         [](Walker& w, host::RoutineHandle, host::Scene& s) { s.Destroy(w.gameObject()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Walker* w = MakeWalker();
+        const host::Ref<Walker> ref(w);
+        const host::RoutineHandle h = w->StartRoutine(w->Steps());
+        ASSERT_TRUE(h);
+        EXPECT_EQ(alive, 1);
+        c.act(*w, h, scene());
+        Frames(2);
+        EXPECT_EQ(alive, 0);  // the frame and its locals were freed
+        if (ref) {
+            EXPECT_EQ(w->seen.size(), 1u);
+            scene().DestroyImmediate(w->gameObject());
+        }
+    }
+}
+
+TEST_F(RoutineTest, DisablingTheComponentKeepsItsRoutines) {
+    Walker* w = MakeWalker();
+    w->StartRoutine(w->Steps());
+    w->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(w->seen.back(), "frame 1");
+}
+
+}  // namespace

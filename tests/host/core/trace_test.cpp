@@ -1,0 +1,173 @@
+#include "host/core/trace.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/core/log.h"
+
+namespace {
+
+using host::Trace;
+using host::TraceCapture;
+
+std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class TraceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path_ = std::filesystem::path(::testing::TempDir()) /
+                (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 ".trace.jsonl");
+        Trace::SetClock([this] { return std::pair<double, long long>{time_, frame_}; });
+    }
+    void TearDown() override {
+        Trace::Close();
+        Trace::SetClock(nullptr);
+        std::filesystem::remove(path_);
+    }
+
+    std::filesystem::path path_;
+    double time_ = 1.5;
+    long long frame_ = 90;
+};
+
+TEST_F(TraceTest, WritesOneLinePerEventWithTimeFrameNameThenFieldsInCallerOrder) {
+    ASSERT_TRUE(Trace::Open(path_.string()));
+    EXPECT_TRUE(Trace::IsOpen());
+    Trace::Emit("money", {{"delta", 25}, {"total", 125}, {"a", "x"}});
+    time_ = 2.25;
+    frame_ = 135;
+    Trace::Emit("scene");
+    Trace::Close();
+    EXPECT_FALSE(Trace::IsOpen());
+
+    const std::vector<std::string> lines = ReadLines(path_);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], R"({"t":1.5,"f":90,"ev":"money","delta":25,"total":125,"a":"x"})");
+    EXPECT_EQ(lines[1], R"({"t":2.25,"f":135,"ev":"scene"})");
+}
+
+TEST_F(TraceTest, WithoutAClockEventsReadTimeAndFrameZero) {
+    Trace::SetClock(nullptr);
+    TraceCapture capture;
+    Trace::Emit("scene", {{"name", "Game"}});
+    ASSERT_EQ(capture.events().size(), 1u);
+    EXPECT_EQ(capture.events()[0].dump(), R"({"t":0.0,"f":0,"ev":"scene","name":"Game"})");
+}
+
+TEST_F(TraceTest, FlushesEveryFewLinesWhileOpen) {
+    ASSERT_TRUE(Trace::Open(path_.string()));
+    for (int i = 0; i < Trace::kFlushEveryLines; ++i)
+        Trace::Emit("count", {{"value", i}});
+    // Still open: only the periodic flush can have put these on disk.
+    EXPECT_EQ(ReadLines(path_).size(), static_cast<size_t>(Trace::kFlushEveryLines));
+}
+
+TEST_F(TraceTest, OpeningAgainStartsAFreshFile) {
+    ASSERT_TRUE(Trace::Open(path_.string()));
+    Trace::Emit("scene");
+    ASSERT_TRUE(Trace::Open(path_.string()));
+    Trace::Emit("level");
+    Trace::Close();
+    const std::vector<std::string> lines = ReadLines(path_);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(R"("ev":"level")"), std::string::npos);
+}
+
+TEST_F(TraceTest, CaptureListensWithoutAFileAndOnlyWhileItLives) {
+    ASSERT_FALSE(Trace::IsOpen());
+    std::vector<nlohmann::ordered_json> seenByOuter;
+    {
+        TraceCapture outer;
+        {
+            TraceCapture inner;
+            Trace::Emit("haptic", {{"type", 4}});
+            Trace::Emit("sound", {{"clip", "blip"}, {"pitch", 1.25}});
+            Trace::Emit("haptic", {{"type", 1}});
+            EXPECT_EQ(inner.Count("haptic"), 2);
+            EXPECT_EQ(inner.Count("sound"), 1);
+            const auto haptics = inner.Named("haptic");
+            ASSERT_EQ(haptics.size(), 2u);
+            EXPECT_EQ(haptics[1]["type"], 1);
+        }
+        Trace::Emit("popup", {{"kind", "rating"}});
+        seenByOuter = outer.events();
+    }
+    ASSERT_EQ(seenByOuter.size(), 4u);
+    EXPECT_EQ(seenByOuter[3]["ev"], "popup");
+
+    // Nobody listens now: emitting is a no-op, not a crash.
+    Trace::Emit("popup", {{"kind", "rating"}});
+}
+
+TEST_F(TraceTest, LogLinesAtWarningAndAboveBecomeLogEvents) {
+    host::LogCapture quiet;
+    TraceCapture capture;
+    host::Log::Debug("debug line");
+    host::Log::Info("info line");
+    host::Log::Warning("low on likes");
+    host::Log::Error("save failed");
+
+    const auto logs = capture.Named("log");
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs[0].dump(),
+              R"({"t":1.5,"f":90,"ev":"log","level":"warning","text":"low on likes"})");
+    EXPECT_EQ(logs[1]["level"], "error");
+    EXPECT_EQ(logs[1]["text"], "save failed");
+}
+
+TEST_F(TraceTest, OpenFailureIsLoggedWithThePathAndLeavesTheTraceClosed) {
+    host::LogCapture log;
+    const std::string bad = (path_.parent_path() / "no-such-dir" / "x" / "t.jsonl").string();
+    EXPECT_FALSE(Trace::Open(bad));
+    EXPECT_FALSE(Trace::IsOpen());
+    EXPECT_TRUE(log.Contains(bad));
+    Trace::Emit("scene");
+}
+
+TEST_F(TraceTest, FieldsThatCannotBeMergedAreDroppedWithAWarning) {
+    struct Case {
+        const char* name;
+        nlohmann::ordered_json fields;
+    };
+    const Case cases[] = {
+        {"reserved time", {{"t", 3}}},
+        {"reserved frame", {{"ok", true}, {"f", 3}}},
+        {"reserved name", {{"ev", "other"}}},
+        {"not an object", nlohmann::ordered_json::array({1, 2})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::LogCapture log;
+        TraceCapture capture;
+        Trace::Emit("save", c.fields);
+        const auto saves = capture.Named("save");
+        ASSERT_EQ(saves.size(), 1u);
+        EXPECT_EQ(saves[0].dump(), R"({"t":1.5,"f":90,"ev":"save"})");
+        EXPECT_EQ(log.Count(host::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains("'save'"));
+    }
+}
+
+TEST_F(TraceTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+    ASSERT_TRUE(Trace::Open(path_.string()));
+    Trace::Emit("contact", {{"tag", std::string("Post\xff\xfeItem")}, {"object", "p1"}});
+    Trace::Close();
+    const std::vector<std::string> lines = ReadLines(path_);
+    ASSERT_EQ(lines.size(), 1u);
+    const auto parsed = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(parsed["tag"], "Post\xEF\xBF\xBD\xEF\xBF\xBDItem");
+    EXPECT_EQ(parsed["object"], "p1");
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+#include "host/io/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "host/core/log.h"
+#include "host/temp_data_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::FileFailPoint;
+using host::Files;
+using host_test::TempDataFolder;
+using Names = std::vector<std::string>;
+
+class FilesTest : public ::testing::Test {
+  protected:
+    void TearDown() override { Files::SetFailPointForTests(FileFailPoint::None); }
+
+    TempDataFolder folder;
+};
+
+TEST_F(FilesTest, WrittenTextReadsBackByteForByte) {
+    const std::string texts[] = {"", "hello", std::string("a\0b\n\r\xff", 6),
+                                 std::string(1 << 20, 'x')};
+    for (const std::string& text : texts) {
+        ASSERT_TRUE(Files::WriteAllText("PlayerData.save", text).ok());
+        const auto read = Files::ReadAllText("PlayerData.save");
+        ASSERT_TRUE(read.ok()) << read.error();
+        EXPECT_EQ(read.value(), text);
+    }
+    EXPECT_TRUE(Files::Exists("PlayerData.save"));
+    EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
+}
+
+TEST_F(FilesTest, ReplacingWithShorterTextLeavesNothingOfTheOld) {
+    ASSERT_TRUE(Files::WriteAllText("a.txt", "a long first text").ok());
+    ASSERT_TRUE(Files::WriteAllText("a.txt", "short").ok());
+    EXPECT_EQ(folder.Read("a.txt"), "short");
+}
+
+TEST_F(FilesTest, AbsolutePathInsideTheFolderWorksLikeARelativeOne) {
+    const std::string absolute = Files::DataFolder() + "/PlayerData.save";
+    ASSERT_TRUE(Files::WriteAllText(absolute, "abc").ok());
+    EXPECT_EQ(Files::ReadAllText("PlayerData.save").value(), "abc");
+    EXPECT_TRUE(Files::Exists(absolute));
+}
+
+TEST_F(FilesTest, FirstWriteCreatesTheFolderAndSubfolders) {
+    Files::SetDataFolder((folder.path() / "not" / "yet").string());
+    ASSERT_TRUE(Files::WriteAllText("sub/file.txt", "x").ok());
+    EXPECT_EQ(folder.Read("not/yet/sub/file.txt"), "x");
+}
+
+TEST_F(FilesTest, DataFolderIsKeptAbsoluteAndWithoutTrailingSlash) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.path());
+    Files::SetDataFolder("data/");
+    fs::current_path(previous);
+    EXPECT_EQ(Files::DataFolder(), (folder.path() / "data").string());
+}
+
+TEST_F(FilesTest, PathsLeavingTheDataFolderAreRefused) {
+    // The data folder is "inner"; everything else in the test folder lies outside it.
+    const fs::path inner = folder.path() / "inner";
+    fs::create_directories(inner);
+    fs::create_directories(folder.path() / "outside");
+    fs::create_symlink(folder.path() / "outside", inner / "link");
+    folder.Write("victim.txt", "keep me");
+    Files::SetDataFolder(inner.string());
+
+    const std::string refused[] = {
+        "../victim.txt",
+        "a/../../victim.txt",
+        (folder.path() / "victim.txt").string(),
+        folder.path().string() + "/inner-sibling/x",  // shares the folder's name as a prefix
+        "/etc/passwd",
+        "link/x",  // a link inside that leads outside
+        ".",
+        "",
+    };
+    for (const std::string& path : refused) {
+        SCOPED_TRACE(path);
+        const auto write = Files::WriteAllText(path, "overwritten");
+        ASSERT_FALSE(write.ok());
+        EXPECT_NE(write.error().find("'" + path + "'"), std::string::npos) << write.error();
+        EXPECT_FALSE(Files::ReadAllText(path).ok());
+        EXPECT_FALSE(Files::Exists(path));
+        EXPECT_FALSE(Files::Delete(path).ok());
+        EXPECT_FALSE(Files::MoveAside(path, "corrupt").ok());
+    }
+    EXPECT_EQ(folder.Read("victim.txt"), "keep me");
+    EXPECT_TRUE(fs::is_empty(folder.path() / "outside"));
+    EXPECT_EQ(folder.Names(), (Names{"inner", "outside", "victim.txt"}));
+}
+
+TEST_F(FilesTest, DotDotThatStaysInsideIsAllowed) {
+    ASSERT_TRUE(Files::WriteAllText("a/../b.txt", "x").ok());
+    EXPECT_EQ(folder.Read("b.txt"), "x");
+}
+
+TEST_F(FilesTest, FailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
+    const struct {
+        FileFailPoint point;
+        int error;
+    } cases[] = {{FileFailPoint::Open, EACCES},
+                 {FileFailPoint::Write, ENOSPC},
+                 {FileFailPoint::Sync, EIO},
+                 {FileFailPoint::Rename, EIO}};
+    ASSERT_TRUE(Files::WriteAllText("PlayerData.save", "earlier").ok());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.point));
+        Files::SetFailPointForTests(c.point);
+        const auto write = Files::WriteAllText("PlayerData.save", "later");
+        Files::SetFailPointForTests(FileFailPoint::None);
+        ASSERT_FALSE(write.ok());
+        EXPECT_NE(write.error().find((folder.path() / "PlayerData.save").string()),
+                  std::string::npos)
+            << write.error();
+        EXPECT_NE(write.error().find(std::strerror(c.error)), std::string::npos) << write.error();
+        EXPECT_EQ(folder.Read("PlayerData.save"), "earlier");
+        EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
+    }
+}
+
+ino_t InodeOf(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Identical text leaves the very file in place (no new inode, no flush that could fail); text
+// that differs in one byte, or only in length, is written as usual.
+TEST_F(FilesTest, WritingTheTextAFileAlreadyHoldsLeavesItUntouched) {
+    const fs::path file = folder.path() / "PlayerData.save";
+    const std::string text(10000, 'a');
+    ASSERT_TRUE(Files::WriteAllText("PlayerData.save", text).ok());
+    const ino_t first = InodeOf(file);
+    Files::SetFailPointForTests(FileFailPoint::Sync);
+    EXPECT_TRUE(Files::WriteAllText("PlayerData.save", text).ok());
+    EXPECT_EQ(InodeOf(file), first);
+    std::string oneByte = text;
+    oneByte[9999] = 'b';
+    for (const std::string& changed : {oneByte, text + "a", text.substr(1)}) {
+        // Freed inode numbers come back, so compare with the file just before this write.
+        const ino_t before = InodeOf(file);
+        Files::SetFailPointForTests(FileFailPoint::Sync);
+        EXPECT_FALSE(Files::WriteAllText("PlayerData.save", changed).ok());
+        Files::SetFailPointForTests(FileFailPoint::None);
+        ASSERT_TRUE(Files::WriteAllText("PlayerData.save", changed).ok());
+        EXPECT_EQ(folder.Read("PlayerData.save"), changed);
+        EXPECT_NE(InodeOf(file), before);
+    }
+    EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
+}
+
+// The folder is synced (here: made to fail, which only warns) when a write adds a new name to
+// it, also after the file was deleted, and not when a write replaces an existing file.
+TEST_F(FilesTest, OnlyAWriteThatCreatesTheFileSyncsTheFolder) {
+    const struct {
+        const char* step;
+        bool remove;
+        bool syncs;
+    } steps[] = {{"create", false, true},
+                 {"replace", false, false},
+                 {"replace again", false, false},
+                 {"create after delete", true, true}};
+    Files::SetFailPointForTests(FileFailPoint::FolderSync);
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        if (s.remove) {
+            ASSERT_TRUE(Files::Delete("PlayerData.save").ok());
+        }
+        host::LogCapture log;
+        ASSERT_TRUE(Files::WriteAllText("PlayerData.save", s.step).ok());
+        EXPECT_EQ(log.Contains("could not sync the folder"), s.syncs);
+        EXPECT_EQ(folder.Read("PlayerData.save"), s.step);
+        EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
+    }
+}
+
+TEST_F(FilesTest, WriteOverAFolderFailsWithTheOsReason) {
+    fs::create_directories(folder.path() / "PlayerData.save" / "inside");
+    const auto write = Files::WriteAllText("PlayerData.save", "x");
+    ASSERT_FALSE(write.ok());
+    EXPECT_NE(write.error().find("PlayerData.save"), std::string::npos);
+    EXPECT_NE(write.error().find(std::strerror(EISDIR)), std::string::npos) << write.error();
+    EXPECT_TRUE(fs::is_directory(folder.path() / "PlayerData.save" / "inside"));
+    EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
+}
+
+TEST_F(FilesTest, ReadingAMissingFileNamesItAndTheReason) {
+    const auto read = Files::ReadAllText("missing.save");
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().find("missing.save"), std::string::npos);
+    EXPECT_NE(read.error().find(std::strerror(ENOENT)), std::string::npos) << read.error();
+    EXPECT_FALSE(Files::Exists("missing.save"));
+}
+
+TEST_F(FilesTest, DeleteRemovesAndToleratesAnAbsentFile) {
+    ASSERT_TRUE(Files::WriteAllText("a.txt", "x").ok());
+    ASSERT_TRUE(Files::Delete("a.txt").ok());
+    EXPECT_FALSE(Files::Exists("a.txt"));
+    EXPECT_TRUE(Files::Delete("a.txt").ok());
+}
+
+TEST_F(FilesTest, MoveAsideTakesTheFirstFreeNameAndKeepsTheContent) {
+    folder.Write("PlayerData.save", "first");
+    const auto first = Files::MoveAside("PlayerData.save", "corrupt");
+    ASSERT_TRUE(first.ok()) << first.error();
+    EXPECT_EQ(first.value(), (folder.path() / "PlayerData.save.corrupt-1").string());
+
+    folder.Write("PlayerData.save", "second");
+    const auto second = Files::MoveAside("PlayerData.save", "corrupt");
+    ASSERT_TRUE(second.ok()) << second.error();
+    EXPECT_EQ(second.value(), (folder.path() / "PlayerData.save.corrupt-2").string());
+
+    EXPECT_EQ(folder.Names(), (Names{"PlayerData.save.corrupt-1", "PlayerData.save.corrupt-2"}));
+    EXPECT_EQ(folder.Read("PlayerData.save.corrupt-1"), "first");
+    EXPECT_EQ(Files::ReadAllText(second.value()).value(), "second");
+}
+
+TEST_F(FilesTest, MoveAsideRefusesAMissingFileAndATagThatIsNoPlainName) {
+    EXPECT_FALSE(Files::MoveAside("missing.save", "corrupt").ok());
+    folder.Write("a.save", "x");
+    for (const char* tag : {"", "../up", "a/b", "a.b"}) {
+        SCOPED_TRACE(tag);
+        EXPECT_FALSE(Files::MoveAside("a.save", tag).ok());
+    }
+    EXPECT_EQ(folder.Names(), Names{"a.save"});
+}
+
+TEST_F(FilesTest, NothingWorksWithoutADataFolder) {
+    Files::SetDataFolder("");
+    const auto write = Files::WriteAllText("a.txt", "x");
+    ASSERT_FALSE(write.ok());
+    EXPECT_NE(write.error().find("not set"), std::string::npos);
+    EXPECT_FALSE(Files::ReadAllText("a.txt").ok());
+    EXPECT_FALSE(Files::Exists("a.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include "host/io/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/core/log.h"
+#include "host/io/files.h"
+#include "host/temp_data_folder.h"
+
+namespace {
+
+using host::Files;
+using host::LogCapture;
+using host::LogLevel;
+using host::Prefs;
+using host_test::TempDataFolder;
+using Names = std::vector<std::string>;
+
+class PrefsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Prefs::Reload(); }
+    void TearDown() override { Prefs::Reload(); }
+
+    // What a fresh start of the game would read.
+    static void Restart() { Prefs::Reload(); }
+
+    TempDataFolder folder;
+};
+
+TEST_F(PrefsTest, MissingFileReadsAsEmptyAndReadingWritesNothing) {
+    LogCapture log;
+    EXPECT_EQ(Prefs::GetInt("MusicVolume", 1), 1);
+    EXPECT_EQ(Prefs::GetInt("MusicVolume", 0), 0);
+    EXPECT_FALSE(Prefs::HasKey("MusicVolume"));
+    EXPECT_TRUE(folder.Names().empty());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(PrefsTest, SetValuesReadBackAndSurviveARestart) {
+    Prefs::SetInt("MusicVolume", 0);
+    Prefs::SetInt("TapTutorial", 1);
+    Prefs::SetInt("TapTutorial", 2);
+    Prefs::SetInt("Rank", -2147483647 - 1);
+    Prefs::SetInt("", 5);
+    Restart();
+    EXPECT_EQ(Prefs::GetInt("MusicVolume", 1), 0);
+    EXPECT_EQ(Prefs::GetInt("TapTutorial", 0), 2);
+    EXPECT_EQ(Prefs::GetInt("Rank", 0), -2147483647 - 1);
+    EXPECT_EQ(Prefs::GetInt("", 0), 5);
+    EXPECT_TRUE(Prefs::HasKey("MusicVolume"));
+    EXPECT_EQ(folder.Names(), Names{"prefs.json"});
+}
+
+TEST_F(PrefsTest, DeletedKeysStayDeletedAfterARestart) {
+    Prefs::SetInt("a", 1);
+    Prefs::SetInt("b", 2);
+    Prefs::DeleteKey("a");
+    Prefs::DeleteKey("never-set");
+    Restart();
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_EQ(Prefs::GetInt("b", 0), 2);
+
+    Prefs::DeleteAll();
+    Restart();
+    EXPECT_FALSE(Prefs::HasKey("b"));
+    EXPECT_EQ(Prefs::GetInt("b", 9), 9);
+}
+
+TEST_F(PrefsTest, ReadsAFileWrittenByHand) {
+    folder.Write("prefs.json", R"({"SFXVolume": 0, "Max": 2147483647, "Min": -2147483648})");
+    EXPECT_EQ(Prefs::GetInt("SFXVolume", 1), 0);
+    EXPECT_EQ(Prefs::GetInt("Max", 0), 2147483647);
+    EXPECT_EQ(Prefs::GetInt("Min", 0), -2147483647 - 1);
+}
+
+TEST_F(PrefsTest, CorruptFileReadsAsEmptyIsKeptAsideAndReported) {
+    const struct {
+        const char* content;
+        const char* problem;
+    } cases[] = {
+        {"{\"a\": 1", "not valid JSON"},
+        {"", "not valid JSON"},
+        {"[1, 2]", "not a JSON object"},
+        {"7", "not a JSON object"},
+        {R"({"a": 1, "b": 1.5})", "\"b\" is not a 32-bit integer"},
+        {R"({"a": "1"})", "\"a\" is not a 32-bit integer"},
+        {R"({"a": true})", "\"a\" is not a 32-bit integer"},
+        {R"({"a": null})", "\"a\" is not a 32-bit integer"},
+        {R"({"a": {}})", "\"a\" is not a 32-bit integer"},
+        {R"({"a": 2147483648})", "\"a\" is not a 32-bit integer"},
+        {R"({"a": -2147483649})", "\"a\" is not a 32-bit integer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        TempDataFolder own;
+        Prefs::Reload();
+        own.Write("prefs.json", c.content);
+        LogCapture log;
+        EXPECT_FALSE(Prefs::HasKey("a"));
+        EXPECT_EQ(Prefs::GetInt("a", 42), 42);
+        ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains((own.path() / "prefs.json").string()));
+        EXPECT_TRUE(log.Contains(c.problem)) << log.lines().front().text;
+        EXPECT_TRUE(log.Contains("prefs.json.corrupt-1"));
+        EXPECT_EQ(own.Names(), Names{"prefs.json.corrupt-1"});
+        EXPECT_EQ(own.Read("prefs.json.corrupt-1"), c.content);
+
+        Prefs::SetInt("a", 3);
+        Restart();
+        EXPECT_EQ(Prefs::GetInt("a", 0), 3);
+    }
+}
+
+TEST_F(PrefsTest, ChangingTheDataFolderReadsThatFolder) {
+    Prefs::SetInt("a", 1);
+    TempDataFolder other;
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    Prefs::SetInt("a", 2);
+    Files::SetDataFolder(folder.path().string());
+    EXPECT_EQ(Prefs::GetInt("a", 0), 1);
+    Files::SetDataFolder(other.path().string());
+    EXPECT_EQ(Prefs::GetInt("a", 0), 2);
+}
+
+TEST_F(PrefsTest, FailedWriteIsReportedAndKeepsTheValueForTheNextSave) {
+    std::filesystem::create_directories(folder.path() / "prefs.json");
+    LogCapture log;
+    Prefs::SetInt("a", 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("prefs.json"));
+    EXPECT_EQ(Prefs::GetInt("a", 0), 1);
+
+    std::filesystem::remove(folder.path() / "prefs.json");
+    ASSERT_TRUE(Prefs::Save().ok());
+    Restart();
+    EXPECT_EQ(Prefs::GetInt("a", 0), 1);
+}
+
+TEST_F(PrefsTest, KeyThatIsNotUtf8IsRefused) {
+    LogCapture log;
+    Prefs::SetInt("bad\xff", 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_FALSE(Prefs::HasKey("bad\xff"));
+    Prefs::SetInt("ok", 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+}  // namespace

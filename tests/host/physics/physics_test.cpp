@@ -1,0 +1,421 @@
+#include "host/physics/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/engine_fixture.h"
+#include "host/physics/box_collider.h"
+#include "host/physics/physics_types.h"
+#include "host/physics/rigidbody.h"
+#include "host/physics/sphere_collider.h"
+#include "util/random.h"
+
+namespace {
+
+using host::BoxCollider;
+using host::Collider;
+using host::SceneObject;
+using host::SphereCollider;
+using util::Vec3;
+
+// Notes "<self>:<other>" for every enter it receives; optionally deactivates an object then.
+class TriggerLog : public host::Component {
+  public:
+    std::vector<std::string>* journal = nullptr;
+    host::Ref<SceneObject> deactivateOnEnter;
+    bool disableOwnCollider = false;
+
+    void OnTriggerEnter(Collider& other) override {
+        journal->push_back(gameObject().name() + ":" + other.gameObject().name());
+        if (SceneObject* o = deactivateOnEnter.get()) o->SetActive(false);
+        if (disableOwnCollider) gameObject().GetComponent<Collider>()->SetEnabled(false);
+    }
+};
+
+class PhysicsTest : public testing_support::EngineTest {
+  protected:
+    PhysicsTest() { host::RegisterPhysicsTypes(); }
+
+    host::Physics& physics() { return engine.Service<host::Physics>(); }
+
+    SceneObject* Box(const std::string& name, Vec3 at, bool trigger, bool body,
+                     Vec3 size = Vec3::One()) {
+        SceneObject* o = Make(name);
+        o->node().SetPosition(at);
+        auto* c = o->AddComponent<BoxCollider>();
+        c->size = size;
+        c->isTrigger = trigger;
+        Finish(*o, body);
+        return o;
+    }
+    SceneObject* Ball(const std::string& name, Vec3 at, bool trigger, bool body, float radius) {
+        SceneObject* o = Make(name);
+        o->node().SetPosition(at);
+        auto* c = o->AddComponent<SphereCollider>();
+        c->radius = radius;
+        c->isTrigger = trigger;
+        Finish(*o, body);
+        return o;
+    }
+    void Finish(SceneObject& o, bool body) {
+        if (body) o.AddComponent<host::Rigidbody>();
+        o.AddComponent<TriggerLog>()->journal = &events;
+    }
+    std::vector<std::string> Take() {
+        std::vector<std::string> out;
+        out.swap(events);
+        return out;
+    }
+
+    std::vector<std::string> events;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(PhysicsTest, EnterFiresOnBothSidesOnceAndAgainAfterSeparating) {
+    SceneObject* player = Box("player", {0, 0, 0}, false, true);
+    Box("gate", {0, 0, 0.5f}, true, false);
+
+    Frames(1, 0.02);  // one physics step through the engine's frame
+    EXPECT_EQ(physics().StepCount(), 1);
+    EXPECT_EQ(Take(), (Events{"player:gate", "gate:player"}));
+
+    physics().Step();
+    EXPECT_TRUE(Take().empty()) << "a lasting overlap fires only once";
+    EXPECT_EQ(physics().overlapCount(), 1);
+
+    player->node().SetPosition({0, 0, 5});
+    physics().Step();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(physics().overlapCount(), 0);
+
+    player->node().SetPosition({0, 0, 0.2f});
+    physics().Step();
+    EXPECT_EQ(Take(), (Events{"player:gate", "gate:player"}));
+}
+
+TEST_F(PhysicsTest, PairNeedsATriggerAndABody) {
+    struct Case {
+        bool triggerA, bodyA, triggerB, bodyB, fires;
+    };
+    const Case cases[] = {
+        {true, false, false, true, true},  {true, true, true, true, true},
+        {true, false, true, false, false},  // triggers without a body
+        {false, true, false, true, false},  // bodies without a trigger
+        {true, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SceneObject* a = Box("a", {0, 0, 0}, c.triggerA, c.bodyA);
+        SceneObject* b = Box("b", {0.5f, 0, 0}, c.triggerB, c.bodyB);
+        physics().Step();
+        EXPECT_EQ(!Take().empty(), c.fires) << c.triggerA << c.bodyA << c.triggerB << c.bodyB;
+        scene().DestroyImmediate(*a);
+        scene().DestroyImmediate(*b);
+    }
+}
+
+TEST_F(PhysicsTest, BodyOnAnAncestorCountsAndOneBodyNeverPairsWithItself) {
+    SceneObject* runner = Make("runner");
+    runner->AddComponent<host::Rigidbody>();
+    SceneObject* feet = Make("feet", runner);
+    feet->AddComponent<BoxCollider>();
+    feet->AddComponent<TriggerLog>()->journal = &events;
+    SceneObject* hands = Make("hands", runner);
+    hands->AddComponent<BoxCollider>()->isTrigger = true;
+    Box("coin", {0, 0, 0.5f}, true, false);
+
+    physics().Step();
+    std::vector<std::string> got = Take();
+    std::sort(got.begin(), got.end());
+    // feet and hands take the runner's body, so both meet the coin, but never each other.
+    EXPECT_EQ(got, (Events{"coin:feet", "coin:hands", "feet:coin"}));
+}
+
+TEST_F(PhysicsTest, DisabledColliderAndInactiveObjectAreIgnored) {
+    SceneObject* player = Box("player", {0, 0, 0}, false, true);
+    SceneObject* gate = Box("gate", {0, 0, 0}, true, false);
+    gate->GetComponent<BoxCollider>()->SetEnabled(false);
+    physics().Step();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(physics().colliderCount(), 1);
+
+    gate->GetComponent<BoxCollider>()->SetEnabled(true);
+    player->SetActive(false);
+    physics().Step();
+    EXPECT_TRUE(Take().empty());
+
+    player->SetActive(true);
+    physics().Step();
+    EXPECT_EQ(Take().size(), 2u);
+
+    // Re-enabling a collider that still overlaps starts a new contact.
+    gate->GetComponent<BoxCollider>()->SetEnabled(false);
+    gate->GetComponent<BoxCollider>()->SetEnabled(true);
+    physics().Step();
+    EXPECT_EQ(Take().size(), 2u);
+}
+
+TEST_F(PhysicsTest, ObjectDeactivatedDuringDispatchTakesNoFurtherPart) {
+    // The player meets three gates in one step; the first gate's handler deactivates the player.
+    SceneObject* player = Box("player", {0, 0, 0}, false, true);
+    SceneObject* g1 = Box("g1", {0, 0, 0.2f}, true, false);
+    Box("g2", {0, 0, 0.4f}, true, false);
+    Box("g3", {0, 0, -0.4f}, true, false);
+    g1->GetComponent<TriggerLog>()->deactivateOnEnter = player;
+
+    physics().Step();
+    // player:g1 runs first, then g1:player deactivates the player: no call of g2 or g3.
+    EXPECT_EQ(Take(), (Events{"player:g1", "g1:player"}));
+
+    g1->GetComponent<TriggerLog>()->deactivateOnEnter.reset();
+    player->SetActive(true);
+    physics().Step();
+    EXPECT_EQ(Take().size(), 6u) << "the player meets all three gates anew";
+}
+
+TEST_F(PhysicsTest, ColliderDisabledByItsOwnHandlerEndsItsPair) {
+    Box("player", {0, 0, 0}, false, true)->GetComponent<TriggerLog>()->disableOwnCollider = true;
+    Box("gate", {0, 0, 0.2f}, true, false);
+    Box("other", {0, 0, 0.3f}, true, false);
+    physics().Step();
+    EXPECT_EQ(Take(), (Events{"player:gate"}));
+}
+
+TEST_F(PhysicsTest, ObjectDeactivatedByTheFirstSideHearsNothing) {
+    // The player takes a pick-up: its handler deactivates the pick-up before the pick-up's turn.
+    SceneObject* player = Box("player", {0, 0, 0}, false, true);
+    SceneObject* pickUp = Box("pickup", {0, 0, 0.2f}, true, false);
+    player->GetComponent<TriggerLog>()->deactivateOnEnter = pickUp;
+    physics().Step();
+    EXPECT_EQ(Take(), (Events{"player:pickup"}));
+}
+
+TEST_F(PhysicsTest, ObserverSeesEveryEnterInDispatchOrder) {
+    std::vector<std::pair<std::string, std::string>> seen;
+    physics().SetEnterObserver([&](Collider& a, Collider& b) {
+        seen.emplace_back(a.gameObject().name(), b.gameObject().name());
+    });
+    // Registration order, not z order, decides: "first" lies between the other two.
+    Box("first", {0, 0, 0}, true, false);
+    Box("second", {0, 0, 0.1f}, false, true);
+    Box("third", {0, 0, -0.1f}, false, true);
+    physics().Step();
+    const std::vector<std::pair<std::string, std::string>> want{{"first", "second"},
+                                                                {"first", "third"}};
+    EXPECT_EQ(seen, want);
+}
+
+// Shapes at the given offsets and sizes, rotated about y by the given degrees.
+struct ShapeCase {
+    const char* what;
+    bool sphereA;
+    float sizeA;  // box edge length or sphere radius
+    bool sphereB;
+    float sizeB;
+    Vec3 offsetB;
+    float yawB;
+    bool overlaps;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ShapePairTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ShapePairTest, Overlap) {
+    const ShapeCase& c = GetParam();
+    auto place = [&](const char* name, bool sphere, float size, Vec3 at, bool trigger) {
+        return sphere ? Ball(name, at, trigger, !trigger, size)
+                      : Box(name, at, trigger, !trigger, {size, size, size});
+    };
+    place("a", c.sphereA, c.sizeA, {0, 0, 0}, true);
+    SceneObject* b = place("b", c.sphereB, c.sizeB, c.offsetB, false);
+    b->node().SetEulerAngles({0, c.yawB, 0});
+    physics().Step();
+    EXPECT_EQ(!Take().empty(), c.overlaps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapePairTest,
+    ::testing::Values(
+        ShapeCase{"spheres apart", true, 0.5f, true, 0.5f, {1.01f, 0, 0}, 0, false},
+        ShapeCase{"spheres just in", true, 0.5f, true, 0.5f, {0.99f, 0, 0}, 0, true},
+        ShapeCase{"spheres touch", true, 0.5f, true, 0.5f, {0, 0, 1.0f}, 0, true},
+        ShapeCase{"sphere off box face", true, 0.5f, false, 1, {1.01f, 0, 0}, 0, false},
+        ShapeCase{"sphere on box face", true, 0.5f, false, 1, {0.99f, 0, 0}, 0, true},
+        // Near a corner the bounds overlap but the sphere misses: distance 0.35*sqrt(3) > 0.5.
+        ShapeCase{"sphere near box corner", true, 0.5f, false, 1, {0.85f, 0.85f, 0.85f}, 0, false},
+        ShapeCase{"sphere into box corner", true, 0.5f, false, 1, {0.75f, 0.75f, 0}, 0, true},
+        ShapeCase{"boxes apart", false, 1, false, 1, {0, 0, 1.01f}, 0, false},
+        ShapeCase{"boxes overlap", false, 1, false, 1, {0.9f, 0.9f, 0.9f}, 0, true},
+        // Turned 45 degrees, the second box reaches 0.707 along x: its corner enters.
+        ShapeCase{"turned box corner in", false, 1, false, 1, {1.15f, 0, 0}, 45, true},
+        ShapeCase{"turned box corner out", false, 1, false, 1, {1.25f, 0, 0}, 45, false},
+        // Diagonal neighbours: the axis-aligned bounds overlap, the turned box does not.
+        ShapeCase{"turned box beside corner", false, 1, false, 1, {1.1f, 0, 1.1f}, 45, false}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST_F(PhysicsTest, ShapeFollowsCentreScaleAndParent) {
+    SceneObject* holder = Make("holder");
+    holder->node().SetLocalScale({2, 2, 2});
+    holder->node().SetPosition({10, 0, 0});
+    SceneObject* item = Make("item", holder);
+    auto* box = item->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->center = {1, 0, 0};  // world (12, 0, 0), edge 2
+    item->AddComponent<TriggerLog>()->journal = &events;
+
+    SceneObject* runner = Ball("runner", {13.4f, 0, 0}, false, true, 0.5f);
+    physics().Step();
+    EXPECT_EQ(Take().size(), 2u);
+
+    runner->node().SetPosition({13.6f, 0, 0});
+    physics().Step();
+    EXPECT_EQ(physics().overlapCount(), 0);
+}
+
+// The world shape is kept between reads; every change it depends on must show in the next read.
+TEST_F(PhysicsTest, KeptShapeFollowsEveryChangeItDependsOn) {
+    SceneObject* holder = Make("holder");
+    SceneObject* item = Make("item", holder);
+    auto* box = item->AddComponent<BoxCollider>();
+    auto* ball = item->AddComponent<SphereCollider>();
+    auto minX = [](const Collider& c) { return c.worldBounds().min.x; };
+    EXPECT_FLOAT_EQ(minX(*box), -0.5f);
+    EXPECT_FLOAT_EQ(minX(*ball), -0.5f);
+
+    holder->node().SetPosition({10, 0, 0});  // an ancestor moves
+    EXPECT_FLOAT_EQ(minX(*box), 9.5f);
+    holder->node().SetLocalScale({2, 2, 2});  // an ancestor grows
+    EXPECT_FLOAT_EQ(minX(*box), 9);
+    box->center = {1, 0, 0};  // world centre 12
+    EXPECT_FLOAT_EQ(minX(*box), 11);
+    box->size = {3, 1, 1};  // world half width 3
+    EXPECT_FLOAT_EQ(minX(*box), 9);
+    ball->radius = 2;  // world radius 4 around 10
+    EXPECT_FLOAT_EQ(minX(*ball), 6);
+    box->center = {};
+    EXPECT_FLOAT_EQ(box->worldBounds().min.z, -1);
+    item->node().SetLocalRotation(util::Quat::Euler({0, 90, 0}));  // its width of 6 turns along z
+    EXPECT_NEAR(box->worldBounds().min.z, -3, 1e-5);
+}
+
+// Random scenes: the sweep must find exactly what an all-pairs check finds, step after step.
+class RandomScenesTest : public PhysicsTest {
+  protected:
+    struct Body {
+        SceneObject* object;
+        Collider* collider;
+        Vec3 velocity;
+    };
+
+    static std::string Key(const std::string& a, const std::string& b) {
+        return a < b ? a + "|" + b : b + "|" + a;
+    }
+
+    // Enter events (as unordered pairs) that the pair rules give by testing every pair.
+    std::set<std::string> BruteForce(const std::vector<Body>& all,
+                                     std::set<std::string>& previous) {
+        std::set<std::string> now, entered;
+        for (size_t i = 0; i < all.size(); ++i) {
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                Collider& a = *all[i].collider;
+                Collider& b = *all[j].collider;
+                if (!a.isActiveAndEnabled() || !b.isActiveAndEnabled()) continue;
+                if (!a.isTrigger && !b.isTrigger) continue;
+                host::Rigidbody* ra = a.attachedRigidbody();
+                host::Rigidbody* rb = b.attachedRigidbody();
+                if ((ra == nullptr && rb == nullptr) || ra == rb) continue;
+                if (!host::ShapesOverlap(a.worldShape(), b.worldShape())) continue;
+                const std::string k = Key(a.gameObject().name(), b.gameObject().name());
+                now.insert(k);
+                if (!previous.count(k)) entered.insert(k);
+            }
+        }
+        previous = std::move(now);
+        return entered;
+    }
+};
+
+TEST_F(RandomScenesTest, SweepMatchesAllPairs) {
+    for (uint32_t seed : {1u, 7u, 42u}) {
+        util::Random random(seed);
+        std::vector<Body> all;
+        for (int i = 0; i < 300; ++i) {
+            std::string name = "c";
+            name.append(std::to_string(seed)).append("_").append(std::to_string(i));
+            const Vec3 at{random.Range(-5.f, 5.f), random.Range(-1.f, 1.f),
+                          random.Range(0.f, 60.f)};
+            const bool trigger = random.Range(0, 10) < 3;
+            const bool body = random.Range(0, 10) < 6;
+            SceneObject* o = random.Range(0, 2) == 0
+                                 ? Ball(name, at, trigger, body, random.Range(0.2f, 1.f))
+                                 : Box(name, at, trigger, body,
+                                       {random.Range(0.2f, 2.f), random.Range(0.2f, 2.f),
+                                        random.Range(0.2f, 2.f)});
+            o->node().SetEulerAngles({0, random.Range(0.f, 90.f), 0});
+            const Vec3 v{random.Range(-0.3f, 0.3f), 0, random.Range(-1.f, 1.f)};
+            all.push_back({o, o->GetComponent<Collider>(), v});
+        }
+        std::set<std::string> previous;
+        std::set<std::string> seen;
+        physics().SetEnterObserver([&](Collider& a, Collider& b) {
+            seen.insert(Key(a.gameObject().name(), b.gameObject().name()));
+        });
+        int total = 0;
+        for (int step = 0; step < 8; ++step) {
+            for (Body& b : all) {
+                b.object->node().Translate(b.velocity);
+                // Now and then a collider leaves or comes back.
+                if (random.Range(0, 40) == 0) b.collider->SetEnabled(!b.collider->enabled());
+            }
+            seen.clear();
+            physics().Step();
+            const std::set<std::string> want = BruteForce(all, previous);
+            ASSERT_EQ(seen, want) << "seed " << seed << " step " << step;
+            total += static_cast<int>(want.size());
+        }
+        EXPECT_GT(total, 20) << "the scenes should produce contacts to compare";
+        physics().SetEnterObserver({});
+        for (Body& b : all)
+            scene().DestroyImmediate(*b.object);
+        Take();
+    }
+}
+
+TEST_F(PhysicsTest, RegisteredFieldsLoadFromSceneData) {
+    const host::TypeInfo* box = host::Registry::Global().Find("BoxCollider");
+    const host::TypeInfo* sphere = host::Registry::Global().Find("SphereCollider");
+    const host::TypeInfo* body = host::Registry::Global().Find("Rigidbody");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(sphere, nullptr);
+    ASSERT_NE(body, nullptr);
+    for (const char* f : {"center", "isTrigger", "size"})
+        EXPECT_NE(box->FindField(f), nullptr) << f;
+    for (const char* f : {"center", "isTrigger", "radius"})
+        EXPECT_NE(sphere->FindField(f), nullptr) << f;
+    EXPECT_NE(body->FindField("isKinematic"), nullptr);
+
+    SceneObject* o = Make("o");
+    auto* c = static_cast<SphereCollider*>(host::Registry::Global().AddTo(*o, *sphere));
+    host::LoadContext ctx;
+    std::string err;
+    ASSERT_TRUE(sphere->FindField("radius")->read(*c, 2.5, ctx, err)) << err;
+    ASSERT_TRUE(sphere->FindField("isTrigger")->read(*c, true, ctx, err)) << err;
+    EXPECT_FLOAT_EQ(c->radius, 2.5f);
+    EXPECT_TRUE(c->isTrigger);
+    EXPECT_FALSE(sphere->FindField("center")->read(*c, "up", ctx, err));
+}
+
+}  // namespace
