@@ -138,7 +138,10 @@ std::string Crypto::Base64Encode(std::string_view bytes) {
 }
 
 Result<std::string> Crypto::Base64Decode(std::string_view text) {
-    if (std::none_of(text.begin(), text.end(), IsWhiteSpace)) return DecodeCompact(text);
+    // The strict decoder refuses any white space, so a text it takes has none; the scan for
+    // white space is paid only by a text that it refuses.
+    Result<std::string> strict = DecodeCompact(text);
+    if (strict.ok() || std::none_of(text.begin(), text.end(), IsWhiteSpace)) return strict;
     std::string compact;
     compact.reserve(text.size());
     std::copy_if(text.begin(), text.end(), std::back_inserter(compact),
