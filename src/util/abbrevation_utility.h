@@ -26,8 +26,10 @@ class AbbrevationUtility {
 
     // The largest threshold t with |number| >= t (compared in single precision) gives
     // number / t with exactly one decimal, then the suffix: 1500000 -> "1.5M",
-    // -3000000 -> "-3.0M", 5e18 -> "5000.0Q". Below every threshold the number is written in its
-    // default general text form: 999999 -> "999999", 12.5 -> "12.5".
+    // -3000000 -> "-3.0M", 5e18 -> "5000.0Q". The quotient is rounded as FixedText rounds, on
+    // the number as written with its decimal point moved (t is a power of ten), an exact half
+    // away from zero: 1250000 -> "1.3M", -1250000 -> "-1.3M". Below every threshold the number
+    // is written in its default general text form: 999999 -> "999999", 12.5 -> "12.5".
     static std::string AbbreviateNumber(float number);
 };
 

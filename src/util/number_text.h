@@ -24,11 +24,24 @@ std::string GeneralText(std::int32_t value);
 std::string GeneralText(std::int64_t value);
 
 // Fixed-point text with exactly `decimals` digits after the point (0 gives no point at all):
-// FixedText(2.0, 1) -> "2.0", FixedText(1.56, 1) -> "1.6". The rounding is the C library's
-// printf rounding of the exact binary value: halfway cases that are exact in binary go to the
-// even digit (FixedText(1.25, 1) -> "1.2", FixedText(0.5, 0) -> "0"), everything else to the
-// nearest. Negative `decimals` count as 0 and more than 100 as 100. Not-a-number and infinities
-// read as in GeneralText.
+// FixedText(2.0, 1) -> "2.0", FixedText(1.56, 1) -> "1.6".
+//
+// Rounding works on the number as written, not on its binary value: the value is first taken as
+// the shortest decimal that reads back as the same number in its own type (the digits
+// GeneralText shows), and that decimal is rounded to `decimals` places, an exact half going away
+// from zero. So a payment of 2.25 reads "2.3" and 149.5 at no decimals "150", and a value whose
+// binary form lies just below its written half still rounds as written: 0.15 -> "0.2" (the
+// double 0.15 is 0.1499999999999999944...), 2.675 at two decimals -> "2.68", -2.25 -> "-2.3".
+// A float is read with the float's digits (1.15f -> "1.2", where its widened double would give
+// "1.1"). Digits beyond the shortest text are zeros, also for huge values. The sign of a
+// negative value stays when it rounds to zero ("-0.0" for -0.04), as the ASCII hyphen-minus.
+// Negative `decimals` count as 0 and more than 100 as 100. Not-a-number and infinities read as
+// in GeneralText.
 std::string FixedText(double value, int decimals);
+std::string FixedText(float value, int decimals);
+
+// FixedText of value / 10^shift, made by moving the decimal point of value's own digits, so
+// the division adds no binary error of its own: ShiftedFixedText(1250000.0f, 6, 1) -> "1.3".
+std::string ShiftedFixedText(float value, int shift, int decimals);
 
 }  // namespace util

@@ -27,7 +27,13 @@ TEST(AbbrevationUtilityTest, AbbreviateNumber) {
         {1000000, "1.0M"},
         {1500000, "1.5M"},
         {1949999, "1.9M"},
-        {1950000, "2.0M"},  // 1.95f lies just above 1.95: rounds up
+        {1950000, "2.0M"},  // a written half: away from zero
+        {1250000, "1.3M"},  // exact in binary as well
+        {-1250000, "-1.3M"},
+        {1150000, "1.2M"},   // 1.15 is no float: the written digits decide
+        {9950000, "10.0M"},  // the carry adds a digit
+        {1.15e12f, "1.2T"},  // the number itself is no float either
+        {1249999, "1.2M"},
         {-3000000, "-3.0M"},
         {999999999.0f, "1.0B"},  // as a float it is exactly 1e9: compared in single precision
         {2e9f, "2.0B"},

@@ -1,5 +1,7 @@
 #include "game/economy/incremental_system.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "ads/max_sdk_ad_manager.h"
@@ -8,12 +10,27 @@
 #include "game/player/player_controller.h"
 #include "host/core/log.h"
 #include "ui/ui_manager.h"
+#include "util/math.h"
 #include "util/number_text.h"
 
 namespace {
 
-int Triangular(int level) {
-    return level * (level - 1) / 2;
+// Values derived from the saved upgrade levels stay within the int range: a level comes from the
+// save file, and an int product or sum past the range is undefined.
+int ClampToInt(long long value) {
+    constexpr long long kMax = std::numeric_limits<int>::max();
+    constexpr long long kMin = std::numeric_limits<int>::min();
+    return static_cast<int>(std::clamp(value, kMin, kMax));
+}
+
+// step * n, held within the int range (two ints multiply within 64 bits).
+int Times(int step, long long n) {
+    return ClampToInt(step * static_cast<long long>(ClampToInt(n)));
+}
+
+// step * T(level), T(L) = L (L - 1) / 2, the triangular growth of the start count and the costs.
+int TriangularTimes(int step, int level) {
+    return Times(step, static_cast<long long>(level) * (level - 1LL) / 2);
 }
 
 void SetText(const host::Ref<host::UIText>& text, const std::string& value) {
@@ -47,14 +64,15 @@ void IncrementalSystem::InitializeValues() {
         _StartingIncome + _IncomeIncrements * static_cast<float>(incomeLevel - 1);
     currentShootCount =
         _StartingShootCount + _ShootCountIncrements * static_cast<float>(shootCountLevel - 1);
-    currentPostCount = _StartPostLikeCount + _PostCountIncrements * Triangular(postCountLevel);
+    currentPostCount = util::SaturatingAdd(_StartPostLikeCount,
+                                           TriangularTimes(_PostCountIncrements, postCountLevel));
 
-    currentIncomeReqCoin =
-        static_cast<float>(_IncomeBaseCoinReq + _IncomeCoinIncrement * Triangular(incomeLevel));
-    currentShootCountReqCoin = static_cast<float>(
-        _ShootCountBaseCoinReq + _ShootCountCoinIncrement * Triangular(shootCountLevel));
-    currentPostCountReqCoin =
-        _PostCountBaseCoinReq + _PostCountCoinIncrement * (postCountLevel - 1);
+    currentIncomeReqCoin = static_cast<float>(util::SaturatingAdd(
+        _IncomeBaseCoinReq, TriangularTimes(_IncomeCoinIncrement, incomeLevel)));
+    currentShootCountReqCoin = static_cast<float>(util::SaturatingAdd(
+        _ShootCountBaseCoinReq, TriangularTimes(_ShootCountCoinIncrement, shootCountLevel)));
+    currentPostCountReqCoin = util::SaturatingAdd(
+        _PostCountBaseCoinReq, Times(_PostCountCoinIncrement, postCountLevel - 1LL));
 
     SetText(_IncomeLevelText, "Lv." + std::to_string(incomeLevel));
     SetText(_ShootCountLevelText, "Lv." + std::to_string(shootCountLevel));

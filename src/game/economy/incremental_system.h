@@ -14,6 +14,7 @@
 //   start count  = _StartPostLikeCount + _PostCountIncrements * T(L)
 //   income cost  = _IncomeBaseCoinReq + _IncomeCoinIncrement * T(L)        (shoot count alike)
 //   post cost    = _PostCountBaseCoinReq + _PostCountCoinIncrement * (L - 1)
+// The integer values saturate at the ends of the int range, whatever level an edited save holds.
 // The values are valid from the first save notification of a scene load on.
 class IncrementalSystem : public host::Component {
   public:

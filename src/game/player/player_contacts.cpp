@@ -1,6 +1,7 @@
 // What the player runs into, the finish-line drain, the level's end and the small effects.
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "game/flow/game_controller.h"
@@ -19,6 +20,7 @@
 #include "host/render/animator.h"
 #include "host/tween/tweens.h"
 #include "ui/ui_manager.h"
+#include "util/math.h"
 
 namespace {
 
@@ -34,8 +36,21 @@ host::Pools& Pools() {
     return host::Engine::Current().Service<host::Pools>();
 }
 
+// The drained count as the integer nearest to it, a half to the even neighbour (rint), held
+// within the int range: near the top of that range the float count reads 2^31, which a plain
+// conversion would make undefined. The count never shows below 0.
+int RoundToCount(float c) {
+    const float rounded = std::rint(c);
+    if (!(rounded > 0)) return 0;  // NaN too
+    // 2^31 is exact as a float; every float below it converts into range.
+    if (rounded >= 2147483648.0f) return std::numeric_limits<int>::max();
+    return static_cast<int>(rounded);
+}
+
 }  // namespace
 
+// SetNumberModels writes the count it shows; a loss that ends the game redraws nothing, so it
+// writes the count it left here instead, and each change is written once.
 void PlayerController::EmitCount() const {
     host::Trace::Emit("count", {{"value", _CurrentCount}});
 }
@@ -96,9 +111,9 @@ void PlayerController::OnBonusTile(BonusTile& tile) {
 
 void PlayerController::OnHitPostItem(PostItem& post) {
     const int v = post._LikeNumber;
-    _CurrentCount += v;
-    EmitCount();
+    _CurrentCount = util::SaturatingAdd(_CurrentCount, v);
     if (_CurrentCount <= 0) {
+        EmitCount();
         OnGameOver();
         return;
     }
@@ -116,9 +131,9 @@ void PlayerController::OnHitNumberItem(LikeItem& item) {
     // |v| as a wider integer: the magnitude of the lowest int does not fit an int.
     const long long magnitude = std::llabs(static_cast<long long>(v));
     if (v >= 0 || c >= magnitude) {
-        _CurrentCount = c + v;
-        EmitCount();
+        _CurrentCount = util::SaturatingAdd(c, v);
         if (_CurrentCount <= 0) {
+            EmitCount();
             OnGameOver();
             return;
         }
@@ -162,11 +177,10 @@ host::Routine PlayerController::DecreaseCountAfterFinishLine() {
             co_return;
         }
         c -= _DecreasePerStep;
-        // rint rounds to the nearest integer, a half to the even neighbour.
-        _CurrentCount = static_cast<int>(std::rint(c));
+        _CurrentCount = RoundToCount(c);
+        SetNumberModels();
         host::Trace::Emit("drain",
                           {{"step", _DecreasePerStep}, {"remaining", c}, {"value", _CurrentCount}});
-        SetNumberModels();
         if (_CurrentCount <= 0) {
             OnLevelComplete(1);
             co_return;

@@ -14,6 +14,7 @@
 #include "host/render/skinned_mesh_renderer.h"
 #include "host/tween/tweens.h"
 #include "ui/ui_manager.h"
+#include "util/math.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void PlayerController::UpdateStartCount() {
         controller != nullptr ? controller->_IncrementalSystem.get() : nullptr;
     const int startCount = upgrades != nullptr ? upgrades->CurrentPostCount() : 0;
     if (InGameplay()) {
-        _CurrentCount += startCount;
+        _CurrentCount = util::SaturatingAdd(_CurrentCount, startCount);
     } else {
         _CurrentCount = startCount;
     }

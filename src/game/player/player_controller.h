@@ -184,8 +184,9 @@ class PlayerController : public host::Component {
     // Starts the drain and hides the upgrade panel.
     void OnFinishLineReached();
     // The drain: every _FinishLineDecreaseWait the count falls by _DecreasePerStep, counted on
-    // a float and rounded half to even (2.5 shows 2, 3.5 shows 4); a drained count completes the
-    // level with multiplier 1. Stops once `move` is cleared. Each step is traced as `drain`.
+    // a float and rounded half to even (2.5 shows 2, 3.5 shows 4), never below 0 and at most the
+    // int maximum; a drained count completes the level with multiplier 1. Stops once `move` is
+    // cleared. Each step is traced as `count`, then `drain`.
     host::Routine DecreaseCountAfterFinishLine();
     // The level won: the run stops, every tween is killed without completing, the animators of
     // the player's hierarchy are disabled, and the game controller's completion runs as a routine

@@ -7,6 +7,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
 namespace host {
@@ -28,6 +29,14 @@ const std::array<int, 256>& DecodeTable() {
     static const std::array<int, 256> table = MakeDecodeTable();
     return table;
 }
+
+// The white space that line-wrapping Base64 tools and text editors put into a text.
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The strict decoder, on a text without white space.
+Result<std::string> DecodeCompact(std::string_view text);
 
 struct CipherDeleter {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
@@ -129,6 +138,22 @@ std::string Crypto::Base64Encode(std::string_view bytes) {
 }
 
 Result<std::string> Crypto::Base64Decode(std::string_view text) {
+    // The strict decoder refuses any white space, so a text it takes has none; the scan for
+    // white space is paid only by a text that it refuses.
+    Result<std::string> strict = DecodeCompact(text);
+    if (strict.ok() || std::none_of(text.begin(), text.end(), IsWhiteSpace)) return strict;
+    std::string compact;
+    compact.reserve(text.size());
+    std::copy_if(text.begin(), text.end(), std::back_inserter(compact),
+                 [](char c) { return !IsWhiteSpace(c); });
+    Result<std::string> bytes = DecodeCompact(compact);
+    if (bytes.ok()) return bytes;
+    return Failure{bytes.error() + " (white space not counted)"};
+}
+
+namespace {
+
+Result<std::string> DecodeCompact(std::string_view text) {
     if (text.size() % 4 != 0) {
         return Failure{"Base64 text of " + std::to_string(text.size()) +
                        " characters is not a multiple of four"};
@@ -179,5 +204,7 @@ Result<std::string> Crypto::Base64Decode(std::string_view text) {
     if (unused != 0) return Failure{"Base64 text ends with non-zero unused bits"};
     return bytes;
 }
+
+}  // namespace
 
 }  // namespace host

@@ -164,6 +164,43 @@ TEST_F(GameSaveHelperTest, FileIsOneBase64LineOfTheCompactJsonUnderTheBuildKey) 
               R"("_IsLockedAsPremium":false,"_IsLockedAsVideoAd":false}]})");
 }
 
+TEST_F(GameSaveHelperTest, SaveWithWhiteSpaceAroundOrInsideLoadsTheSameRecord) {
+    GameSaveHelper* save = MakeSave();
+    SavedData record;
+    record._Money = 1234.5f;
+    record._ExternalLevel = 17;
+    record._LevelsCompleted = 16;
+    record._CompleteLevels.resize(100);
+    save->_SavedData = record;
+    ASSERT_TRUE(save->SaveData());
+    const std::string written = data.Read(kFile);
+    ASSERT_GT(written.size(), 76u * 2);  // long enough to be wrapped twice
+
+    const auto wrap = [&written](size_t width, const std::string& lineBreak) {
+        std::string out;
+        for (size_t i = 0; i < written.size(); i += width)
+            out += written.substr(i, width) + lineBreak;
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string content;
+    } cases[] = {
+        {"a final line break", written + "\n"},       {"a final CR LF", written + "\r\n"},
+        {"blanks around", "  " + written + " \t"},    {"lines of 64", wrap(64, "\n")},
+        {"lines of 76 with CR LF", wrap(76, "\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        data.Write(kFile, c.content);
+        save->_SavedData = SavedData{};
+        EXPECT_TRUE(save->RetrieveData());
+        EXPECT_EQ(save->_SavedData, record);
+        for (const std::string& name : data.Names())  // nothing was set aside
+            EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+    }
+}
+
 TEST_F(GameSaveHelperTest, UnreadableFileKeepsTheRecordAndIsKeptAside) {
     const std::string valid =
         EncryptorClass::Encrypt(R"({"_Money":500.0,"_LevelsCompleted":4})").value();
@@ -177,6 +214,8 @@ TEST_F(GameSaveHelperTest, UnreadableFileKeepsTheRecordAndIsKeptAside) {
                                                       EncryptorClass::_IV)
                             .value()},
         {"not Base64", "this is not a save file\n"},
+        {"garbage among the lines", valid.substr(0, 20) + "\n#" + valid.substr(21) + "\n"},
+        {"white space only", " \r\n"},
         {"empty", ""},
         {"not JSON", EncryptorClass::Encrypt("{\"_Money\":").value()},
         {"wrong shape", EncryptorClass::Encrypt(R"({"_Money":"a lot"})").value()},

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "game/player/player_controller.h"
 #include "game/player/player_fixture.h"
+#include "game/player/throw_item.h"
 #include "game/track/bonus_tile.h"
 #include "game/track/gate.h"
 #include "game/track/like_item.h"
@@ -87,6 +92,145 @@ INSTANTIATE_TEST_SUITE_P(Cases, LikeItemContactTest,
                                            LikeItemCase{10, -50, 0, false, true, true},
                                            LikeItemCase{5, 7, 12, false, false, false}));
 
+struct CountEventCase {
+    const char* what;
+    bool post;  // else a like item
+    int count;
+    int number;
+    int traced;  // the value of the one count event
+};
+
+class CountEventTest : public ContactsTest, public ::testing::WithParamInterface<CountEventCase> {};
+
+TEST_P(CountEventTest, AContactWritesOneCountEvent) {
+    const CountEventCase& c = GetParam();
+    Run(c.count);
+    host::TraceCapture trace;
+    if (c.post) {
+        auto* post = Track("PostItem")->AddComponent<PostItem>();
+        post->_LikeNumber = c.number;
+        Enter(post->gameObject());
+    } else {
+        Enter(Item(c.number)->gameObject());
+    }
+    ASSERT_EQ(trace.Count("count"), 1);
+    EXPECT_EQ(trace.Named("count")[0]["value"], c.traced);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, CountEventTest,
+    ::testing::Values(CountEventCase{"post gain", true, 5, 3, 8},
+                      CountEventCase{"post of zero", true, 5, 0, 5},
+                      CountEventCase{"post loss", true, 5, -2, 3},
+                      CountEventCase{"post loss that ends the game", true, 5, -8, -3},
+                      CountEventCase{"item gain", false, 5, 7, 12},
+                      CountEventCase{"item loss", false, 31, -30, 1},
+                      CountEventCase{"item loss that ends the game", false, 30, -30, 0},
+                      CountEventCase{"item too large: pushed back", false, 20, -50, 10}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+// Every sum that reaches the count, or a start count, or the numbers the runner takes, stops
+// at the top of the int range instead of overflowing: kNearMax + 5 along each path.
+enum class SumPath {
+    PostContact,
+    LikeItemContact,
+    StartCountAddedDuringPlay,
+    StartCountFromTheUpgradeLevel,
+    DrainStep,
+    LikeItemHitByAThrownLike,
+    PostHitByAThrownLike,
+};
+
+class SaturationTest : public ContactsTest, public ::testing::WithParamInterface<SumPath> {
+  protected:
+    static constexpr int kNearMax = std::numeric_limits<int>::max() - 2;
+
+    host::Collider& ThrownLike(int value) {
+        host::SceneObject* like = Track("ThrowItem");
+        like->AddComponent<ThrowItem>()->_Value = value;
+        return *like->GetComponent<host::BoxCollider>();
+    }
+    PostItem* Post(int number) {
+        auto* post = Track("PostItem")->AddComponent<PostItem>();
+        post->_LikeNumber = number;
+        return post;
+    }
+
+    int SumAlong(SumPath path) {
+        switch (path) {
+            case SumPath::PostContact:
+                Run(kNearMax);
+                Enter(Post(5)->gameObject());
+                return player->_CurrentCount;
+            case SumPath::LikeItemContact:
+                Run(kNearMax);
+                Enter(Item(5)->gameObject());
+                return player->_CurrentCount;
+            case SumPath::StartCountAddedDuringPlay:
+                Run(kNearMax);
+                upgrades->_StartPostLikeCount = 5;
+                upgrades->InitializeValues();
+                player->UpdateStartCount();
+                return player->_CurrentCount;
+            case SumPath::StartCountFromTheUpgradeLevel:
+                Run(0);
+                upgrades->_StartPostLikeCount = kNearMax;
+                upgrades->_PostCountIncrements = 5;
+                record()._PostCountIncrementLevel = 2;  // T(2) = 1
+                upgrades->InitializeValues();
+                return upgrades->CurrentPostCount();
+            case SumPath::DrainStep:
+                Play(kNearMax);
+                player->_DecreasePerStep = -5;
+                Enter(*Track("FinishLine"));
+                Frames(3);
+                return player->_CurrentCount;
+            case SumPath::LikeItemHitByAThrownLike: {
+                Run(0);
+                LikeItem* item = Item(kNearMax);
+                item->OnTriggerEnter(ThrownLike(5));
+                return item->_Count;
+            }
+            case SumPath::PostHitByAThrownLike: {
+                Run(0);
+                PostItem* post = Post(kNearMax);
+                post->OnTriggerEnter(ThrownLike(5));
+                return post->_LikeNumber;
+            }
+        }
+        return 0;
+    }
+};
+
+TEST_P(SaturationTest, StopsAtTheTopOfTheIntRange) {
+    EXPECT_EQ(SumAlong(GetParam()), std::numeric_limits<int>::max());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SaturationTest,
+                         ::testing::Values(SumPath::PostContact, SumPath::LikeItemContact,
+                                           SumPath::StartCountAddedDuringPlay,
+                                           SumPath::StartCountFromTheUpgradeLevel,
+                                           SumPath::DrainStep, SumPath::LikeItemHitByAThrownLike,
+                                           SumPath::PostHitByAThrownLike));
+
+// A saved upgrade level far beyond play keeps the derived values within the int range.
+TEST_F(ContactsTest, HugeUpgradeLevelsSaturateTheStartCountAndTheCosts) {
+    Run(0);
+    record()._PostCountIncrementLevel = std::numeric_limits<int>::max();
+    record()._IncomeIncrementLevel = 100000;  // T = 4,999,950,000
+    upgrades->_IncomeCoinIncrement = 100;
+    upgrades->InitializeValues();
+    EXPECT_EQ(upgrades->CurrentPostCount(), std::numeric_limits<int>::max());
+    EXPECT_EQ(upgrades->CurrentPostCountReqCoin(), std::numeric_limits<int>::max());
+    EXPECT_FLOAT_EQ(upgrades->CurrentIncomeReqCoin(),
+                    static_cast<float>(std::numeric_limits<int>::max()));
+}
+
 TEST_F(ContactsTest, TwoGateHalvesAtTheSameZTakeEffectOnce) {
     Play(10);
     player->_RangeRange = {0, 1000};
@@ -162,6 +306,8 @@ TEST_P(DrainTest, RoundsHalfToEvenAndCompletesWithMultiplierOne) {
     Enter(*line);  // a second entry starts no second drain
     Frames(60);
     EXPECT_EQ(DrainValues(trace), c.values);
+    EXPECT_EQ(trace.Count("count"), static_cast<int>(c.values.size()));  // one a step
+    EXPECT_EQ(player->_CurrentCount, 0);
     ASSERT_EQ(trace.Count("result"), 1);
     EXPECT_EQ(trace.Named("result")[0]["outcome"], "complete");
     EXPECT_EQ(trace.Named("result")[0]["multiplier"], 1);
@@ -170,7 +316,8 @@ TEST_P(DrainTest, RoundsHalfToEvenAndCompletesWithMultiplierOne) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, DrainTest,
                          ::testing::Values(DrainCase{1, {2, 1, 0}},
-                                           DrainCase{0.5f, {2, 2, 2, 1, 0}}));
+                                           DrainCase{0.5f, {2, 2, 2, 1, 0}},
+                                           DrainCase{5, {0}}));  // -2 is shown, and traced, as 0
 
 TEST_F(ContactsTest, BonusTilesOpenOrEndTheLevel) {
     Play(50);
@@ -278,6 +425,33 @@ TEST_F(ContactsTest, RunningIntoALikeItemThroughThePhysicsStep) {
     EXPECT_FALSE(item->gameObject().activeSelf());
     ASSERT_EQ(trace.Count("contact"), 1);
     EXPECT_EQ(trace.Named("contact")[0]["tag"], "NumberItem");
+}
+
+// A contact comes from a physics step, so its line carries that step's time on the fixed-step
+// clock, not the frame's game time; the frame is the one whose steps ran it.
+TEST_F(ContactsTest, ContactCarriesThePhysicsStepTime) {
+    Run(5);
+    player->gameObject().AddComponent<host::Rigidbody>()->isKinematic = true;
+    player->gameObject().AddComponent<host::BoxCollider>();
+    LikeItem* item = Item(7);
+    item->transform().SetPosition({0, 0, player->transform().position().z + 3});
+    host::TraceCapture trace;
+    const double step = engine.clock().fixedDeltaTime();
+    for (int i = 0; i < 120 && trace.Count("contact") == 0; ++i) {
+        const double before = engine.clock().time();
+        Frames(1);
+        if (trace.Count("contact") == 0) continue;
+        const auto contact = trace.Named("contact")[0];
+        const double t = contact["t"].get<double>();
+        EXPECT_GT(t, before);
+        EXPECT_LT(t, engine.clock().time());  // this frame (at 0.633 s) ends between two steps
+        EXPECT_NEAR(t / step, std::round(t / step), 1e-6);
+        EXPECT_EQ(contact["f"].get<long long>(), engine.clock().frameCount());
+        // What the contact changes is written at the same moment.
+        ASSERT_EQ(trace.Count("count"), 1);
+        EXPECT_EQ(trace.Named("count")[0]["t"], contact["t"]);
+    }
+    ASSERT_EQ(trace.Count("contact"), 1);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(CryptoTest, DamagedCipherTextFails) {
         Crypto::Base64Encode(
             Crypto::Base64Decode(kSaveCipher).value().substr(0, 32)),  // a block lost
         kSaveCipher.substr(0, 20) + "!" + kSaveCipher.substr(21),      // not Base64
-        kSaveCipher + "\n",                                            // trailing line break
+        kSaveCipher.substr(0, 40) + "\n",                              // cut, then a line break
         kSaveCipher.substr(0, 62) + "A=",                              // one byte short, re-padded
     };
     for (const std::string& text : cases) {
@@ -133,25 +133,77 @@ TEST(Base64Test, RoundTripsEveryByteValue) {
 
 TEST(Base64Test, RefusesEverythingButTheCanonicalForm) {
     const char* cases[] = {
-        "Zg=",       // length not a multiple of four
-        "Zg",        // padding left out
-        "Z===",      // too much padding
-        "====",      // padding only
-        "Zg=a",      // padding inside
-        "=Zm9",      // padding first
-        "Zh==",      // unused bits set
-        "Zm9=",      // unused bits set
-        "Zm9-",      // the URL-safe alphabet
-        "Zm9_",      // the URL-safe alphabet
-        "Zm 9",      // white space
-        "Zm9v\r\n",  // line break
-        "Zm9\xc3",   // a byte above 127
+        "Zg=",      // length not a multiple of four
+        "Zg",       // padding left out
+        "Z===",     // too much padding
+        "====",     // padding only
+        "Zg=a",     // padding inside
+        "=Zm9",     // padding first
+        "Zh==",     // unused bits set
+        "Zm9=",     // unused bits set
+        "Zm9-",     // the URL-safe alphabet
+        "Zm9_",     // the URL-safe alphabet
+        "Zm9\xc3",  // a byte above 127
+        // White space is skipped, and what is left must still be canonical.
+        "Zm 9",      // three characters
+        "Zg=\n",     // length not a multiple of four
+        "Zg\n",      // padding left out
+        "Zg = a",    // padding inside
+        "= Zm9",     // padding first
+        "Zh==\r\n",  // unused bits set
+        "Zm9v\n!",   // a character outside the alphabet
+        "\xa0Zm9v",  // a no-break space is no white space here
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(Crypto::Base64Decode(text).ok());
     }
     EXPECT_FALSE(Crypto::Base64Decode(std::string("Zm\0v", 4)).ok());
+}
+
+TEST(Base64Test, SkipsWhiteSpaceAroundAndInsideTheText) {
+    const char* cases[] = {
+        "Zm9vYg==\n",   "Zm9vYg==\r\n",    " Zm9vYg== ", "\tZm9v\nYg==\n",
+        "Zm9v\r\nYg==", "Z m 9 v Y g = =", "Zm9vYg=\n=", "\n\n Zm9vYg==\v\f\n",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        const auto decoded = Crypto::Base64Decode(text);
+        ASSERT_TRUE(decoded.ok()) << decoded.error();
+        EXPECT_EQ(decoded.value(), "foob");
+    }
+    // An error's position counts only the characters that are not white space.
+    const auto bad = Crypto::Base64Decode("Zm9v\nY!==");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("position 5"), std::string::npos) << bad.error();
+}
+
+TEST(CryptoTest, DecryptsTextWrappedByBase64Tools) {
+    // `openssl enc -base64` (no -A) breaks its output every 64 characters; MIME every 76.
+    const auto wrap = [](const std::string& text, size_t width, const char* lineBreak) {
+        std::string out;
+        for (size_t i = 0; i < text.size(); i += width)
+            out += text.substr(i, width) + lineBreak;
+        return out;
+    };
+    const std::string longPlain(200, 'x');
+    const std::string longCipher = Crypto::EncryptToBase64(longPlain, kKey, kIv).value();
+    ASSERT_GT(longCipher.size(), 76u * 2);
+    const struct {
+        std::string text;
+        std::string plain;
+    } cases[] = {
+        {kSaveCipher + "\n", kSavePlain},
+        {wrap(longCipher, 64, "\n"), longPlain},
+        {wrap(longCipher, 76, "\r\n"), longPlain},
+        {"  " + longCipher + " \n", longPlain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto decrypted = Crypto::DecryptFromBase64(c.text, kKey, kIv);
+        ASSERT_TRUE(decrypted.ok()) << decrypted.error();
+        EXPECT_EQ(decrypted.value(), c.plain);
+    }
 }
 
 }  // namespace
