@@ -1,13 +1,22 @@
 // CPU cost of one save and one load of a record with 100 level entries, with the disk write
-// (temp file, fsync, rename) measured on its own. Goal: serialise + encrypt and read + decrypt +
-// parse at most 100 us each.
+// (temp file, fsync, rename) measured on its own, and what a save costs the frame that asks for
+// it now that the write runs on the I/O thread. Goals: serialise + encrypt and read + decrypt +
+// parse at most 100 us each; a save request at most that (no disk wait), an unchanged save a
+// few microseconds.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/economy/encryptor_class.h"
+#include "game/economy/game_save_helper.h"
 #include "game/economy/saved_data.h"
+#include "host/core/engine.h"
+#include "host/core/log.h"
+#include "host/core/scene.h"
+#include "host/core/scene_object.h"
 #include "host/io/files.h"
 
 namespace {
@@ -74,6 +83,59 @@ void BM_SaveWriteFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveWriteFile)->Unit(benchmark::kMicrosecond);
+
+double Min(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+// A save component in a running engine, as the game has it, writing into a bench folder.
+class SaveInEngine {
+  public:
+    SaveInEngine() {
+        host::Log::SetConsoleEnabled(false);
+        host::Files::SetWriteDelivery(host::WriteDelivery::WhenReady);
+        save_ = engine_.scene().CreateObject("Save")->AddComponent<GameSaveHelper>();
+        save_->_SavedData = Record();
+        host::Files::FinishWrites();
+    }
+    ~SaveInEngine() {
+        host::Files::FinishWrites();
+        host::Files::SetWriteDelivery(host::WriteDelivery::NextFrame);
+        GameSaveHelper::Instance = {};
+        host::Log::SetConsoleEnabled(true);
+    }
+    GameSaveHelper& save() { return *save_; }
+
+  private:
+    BenchFolder folder_;
+    host::Engine engine_;
+    GameSaveHelper* save_ = nullptr;
+};
+
+// The main thread's part of a periodic save of a changed record: compare, serialise, encrypt,
+// queue, notify, plus the delivery of finished outcomes that a frame start does. The fsync and
+// rename run meanwhile on the I/O thread, where a newer record replaces one not yet started.
+void BM_SaveRequest(benchmark::State& state) {
+    SaveInEngine game;
+    for (auto _ : state) {
+        game.save()._SavedData._Money += 1;
+        benchmark::DoNotOptimize(game.save().SaveData());
+        host::Files::DeliverWrites();
+    }
+}
+BENCHMARK(BM_SaveRequest)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Min);
+
+// A save of a record that has not changed since the last one: a field-by-field comparison and
+// the notification, nothing serialised, nothing written.
+void BM_SaveUnchanged(benchmark::State& state) {
+    SaveInEngine game;
+    game.save().SaveData();
+    host::Files::FinishWrites();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game.save().SaveData());
+    }
+}
+BENCHMARK(BM_SaveUnchanged)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Min);
 
 void BM_LoadReadDecryptParse(benchmark::State& state) {
     const BenchFolder folder;

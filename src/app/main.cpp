@@ -82,6 +82,11 @@ int RunHeadless(const Options& o) {
     const std::filesystem::path data = o.dataDir.empty() ? headless::DefaultHeadlessDataFolder()
                                                          : std::filesystem::path(o.dataDir);
     host::Files::SetDataFolder(data.string());
+    // Progress that cannot be kept is not played for.
+    if (const host::Result<void> ready = host::Files::PrepareDataFolder(); !ready.ok()) {
+        std::fprintf(stderr, "viralrush: %s\n", ready.error().c_str());
+        return 2;
+    }
     headless::RunOptions run;
     run.seconds =
         o.bot && !o.secondsGiven ? kBotSecondsPerLevel * std::max(o.levels, 1) : o.seconds;

@@ -1,6 +1,9 @@
 #include "game/economy/game_save_helper.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <map>
 
 #include "game/economy/data_strings.h"
 #include "game/economy/encryptor_class.h"
@@ -25,6 +28,43 @@ void TraceOk(const char* ev) {
 
 void TraceError(const char* ev, const std::string& error) {
     host::Trace::Emit(ev, {{"ok", false}, {"error", error}});
+}
+
+// The record last handed to the writer for each save file. Kept per file rather than per
+// component: a scene's duplicate component may write the same file with its own record.
+std::map<std::string, SavedData>& LastWritten() {
+    static std::map<std::string, SavedData> records;
+    return records;
+}
+
+// Equal field by field, _Money by its bits: -0 and 0 are written differently, and a NaN never
+// matches, so it always reaches the check that refuses it.
+bool SameRecord(const SavedData& a, const SavedData& b) {
+    return std::bit_cast<std::uint32_t>(a._Money) == std::bit_cast<std::uint32_t>(b._Money) &&
+           a == b;
+}
+
+bool AlreadyWritten(const std::string& path, const SavedData& record) {
+    const auto it = LastWritten().find(path);
+    return it != LastWritten().end() && SameRecord(it->second, record);
+}
+
+// The file no longer holds a record this process wrote (deleted, moved aside, a failed write).
+void Forget(const std::string& path) {
+    LastWritten().erase(path);
+}
+
+// Runs on the main thread when the writer is done with a save.
+void ReportWrite(const std::string& path, const host::Result<void>& written) {
+    if (written.ok()) {
+        TraceOk("save");
+        return;
+    }
+    // Whatever the file holds now, the next save writes the record again.
+    Forget(path);
+    const std::string error = "the save was not written: " + written.error();
+    host::Log::Error(error);
+    TraceError("save", error);
 }
 
 }  // namespace
@@ -54,6 +94,11 @@ void GameSaveHelper::Update() {
 }
 
 bool GameSaveHelper::SaveData() {
+    if (AlreadyWritten(_FilePath, _SavedData)) {
+        host::Trace::Emit("save", {{"ok", true}, {"skipped", true}});
+        OnSaveFileLoaded.Invoke(_SavedData);
+        return true;
+    }
     // NaN or infinity would be written as null and make the file unreadable.
     if (!std::isfinite(_SavedData._Money)) {
         const std::string error = "the save was not written: _Money is not a finite number";
@@ -64,7 +109,7 @@ bool GameSaveHelper::SaveData() {
     const std::string json = _SavedData.ToJsonText();
     host::Log::Debug("Original:   " + json + " \n");
 
-    const host::Result<std::string> encrypted = EncryptorClass::Encrypt(json);
+    host::Result<std::string> encrypted = EncryptorClass::Encrypt(json);
     if (!encrypted.ok()) {
         const std::string error = "the save was not written: " + encrypted.error();
         host::Log::Error(error);
@@ -73,14 +118,10 @@ bool GameSaveHelper::SaveData() {
     }
     host::Log::Debug("Encrypted:   " + encrypted.value() + " \n");
 
-    const host::Result<void> written = host::Files::WriteAllText(_FilePath, encrypted.value());
-    if (!written.ok()) {
-        const std::string error = "the save was not written: " + written.error();
-        host::Log::Error(error);
-        TraceError("save", error);
-        return false;
-    }
-    TraceOk("save");
+    LastWritten().insert_or_assign(_FilePath, _SavedData);
+    host::Files::WriteAllTextLater(
+        _FilePath, std::move(encrypted).value(),
+        [path = _FilePath](const host::Result<void>& written) { ReportWrite(path, written); });
     OnSaveFileLoaded.Invoke(_SavedData);
     return true;
 }
@@ -112,6 +153,7 @@ bool GameSaveHelper::RetrieveData() {
 
 void GameSaveHelper::DeleteData() {
     if (!host::Files::Exists(_FilePath)) return;
+    Forget(_FilePath);
     const host::Result<void> deleted = host::Files::Delete(_FilePath);
     if (!deleted.ok()) host::Log::Error("the save file was not deleted: " + deleted.error());
 }
@@ -120,6 +162,7 @@ bool GameSaveHelper::FailLoad(const std::string& reason) {
     std::string error = "the save file " + _FilePath + " was not loaded: " + reason;
     // Keep the unreadable file, so the next save does not replace the only copy of the progress.
     if (host::Files::Exists(_FilePath)) {
+        Forget(_FilePath);
         const host::Result<std::string> aside = host::Files::MoveAside(_FilePath, "corrupt");
         error += aside.ok() ? "; kept as " + aside.value() : "; " + aside.error();
     }

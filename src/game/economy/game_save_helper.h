@@ -23,6 +23,15 @@
 // "<file>.corrupt-<n>" so that the next save does not destroy it. Saves are atomic: a failed or
 // interrupted write leaves the earlier file as it was. Both report through the log and the trace
 // events "save" and "load" ({ok, error}).
+//
+// Saves do not wait for the disk. SaveData serialises and encrypts the record on the main thread
+// and hands the text to the engine's file writer; the file is written beside the following
+// frames, and the outcome (trace "save", and a log error on failure) arrives at a later frame
+// start (with the headless backend and in tests: always the next one). Until then a load reads
+// the text that is being written, and a scene load or quit waits for the write. A save whose
+// record equals, field by field, the one last handed to the writer for this file writes nothing
+// at all and is traced at once as {ok: true, skipped: true}. A deleted, moved-aside or failed
+// file is forgotten, so the next save writes again.
 class GameSaveHelper : public host::Component {
   public:
     // Raised after every successful load and save with the record of the component that raised
@@ -44,8 +53,12 @@ class GameSaveHelper : public host::Component {
     void Awake() override;
     void Update() override;
 
-    // Writes the record (as encrypted JSON) over the whole file, then raises OnSaveFileLoaded.
-    // False, with the record and the file untouched and no notification, when it fails.
+    // Queues the record (as encrypted JSON) to replace the whole file, or sees that the file
+    // already gets this record, and raises OnSaveFileLoaded either way. False, with the file
+    // untouched and no notification, when the record cannot be written at all (money that is not
+    // a finite number, encryption failing). A write that fails later (the disk refusing it)
+    // cannot take the notification back: it is reported as an error in the log and the trace,
+    // the earlier file stays whole, and the next save writes the record again.
     bool SaveData();
     // Reads the file into _SavedData and raises OnSaveFileLoaded; a missing file is first
     // written from the current record (which raises the notification once more). After a load,

@@ -5,28 +5,73 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <system_error>
+#include <utility>
+#include <vector>
 
+#include "host/core/engine.h"
 #include "host/core/log.h"
+#include "host/io/file_writer.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
 
+// What a write reads on either thread. Made before FilesState (whose constructor reaches it), so
+// it outlives the I/O thread that FilesState ends.
+struct WriteControls {
+    std::atomic<FileFailPoint> failPoint{FileFailPoint::None};
+    std::atomic<unsigned> tempCounter{0};
+};
+
+WriteControls& Controls() {
+    static WriteControls controls;
+    return controls;
+}
+
+WriteOutcome AtomicWrite(const fs::path& file, std::string_view text);
+
+// Everything but the writer is main-thread state.
 struct FilesState {
+    FilesState() { Controls(); }
+
     std::string folder;
-    FileFailPoint failPoint = FileFailPoint::None;
-    unsigned tempCounter = 0;
+    // The canonical folder, worked out when the folder is set, or why there is none.
+    Result<fs::path> base = Failure{"the data folder is not set"};
+    WriteDelivery delivery = WriteDelivery::NextFrame;
+    // The `done` of every queued write, by request id.
+    std::map<uint64_t, Files::WriteDone> waiting;
+    // Requests refused before they reached the writer, answered at the next delivery.
+    std::vector<std::pair<Files::WriteDone, Result<void>>> refused;
+    // Last, so it is destroyed first: its thread finishes the queue and ends before the rest.
+    FileWriter writer{
+        [](const fs::path& file, const std::string& text) { return AtomicWrite(file, text); }};
 };
 
 FilesState& State() {
     static FilesState state;
     return state;
 }
+
+// Delivers outcomes at the points of the frame the WriteDelivery rule names. Made in the running
+// engine by the first queued write.
+class WriteDeliveryService : public EngineService {
+  public:
+    explicit WriteDeliveryService(Engine& /*engine*/) {}
+    ~WriteDeliveryService() override { Files::FinishWrites(); }
+
+    void OnPhase(FramePhase phase) override {
+        if (phase == FramePhase::FrameStart) Files::DeliverWrites();
+        // The next scene reads what the old one saved, and the trace shows the save first.
+        if (phase == FramePhase::SceneUnloading || phase == FramePhase::Quit) Files::FinishWrites();
+    }
+};
 
 // Built by appending: g++ 12 at -O2 misreads `"'" + text` as an overlapping copy.
 std::string Quoted(const fs::path& path) {
@@ -42,7 +87,7 @@ std::string OsReason(int error) {
 
 // Stands in for a refusal by the OS at `point` when a test asked for one.
 bool FailsAt(FileFailPoint point, int error) {
-    if (State().failPoint != point) return false;
+    if (Controls().failPoint.load() != point) return false;
     errno = error;
     return true;
 }
@@ -54,15 +99,22 @@ bool LiesInside(const fs::path& inner, const fs::path& outer) {
 }
 
 // The absolute, canonical path of a file in the data folder, or why there is none.
+Result<fs::path> Canonical(const std::string& folder) {
+    std::error_code ec;
+    fs::path base = fs::weakly_canonical(fs::path(folder), ec);
+    if (ec) return Failure{"cannot use the data folder '" + folder + "': " + ec.message()};
+    return base;
+}
+
 Result<fs::path> Resolve(std::string_view path) {
-    const std::string& folder = State().folder;
-    if (folder.empty()) {
+    const FilesState& s = State();
+    if (s.folder.empty()) {
         return Failure{"cannot use '" + std::string(path) + "': the data folder is not set"};
     }
     if (path.empty()) return Failure{"refused '': an empty path names no file in the data folder"};
+    if (!s.base.ok()) return Failure{s.base.error()};
+    const fs::path& base = s.base.value();
     std::error_code ec;
-    const fs::path base = fs::weakly_canonical(fs::path(folder), ec);
-    if (ec) return Failure{"cannot use the data folder '" + folder + "': " + ec.message()};
     const fs::path given(path);
     const fs::path joined = given.is_absolute() ? given : base / given;
     const fs::path target = fs::weakly_canonical(joined, ec);
@@ -86,24 +138,25 @@ bool WriteFully(int fd, std::string_view text) {
 }
 
 // Makes a new name inside `folder` durable. The new file is already in place when this runs,
-// so a failure here is only reported, not returned.
-void SyncFolder(const fs::path& folder) {
+// so a failure here is only a warning (returned, since this may run on the I/O thread, which
+// does not log), not a failed write.
+std::string SyncFolder(const fs::path& folder) {
     const int fd = FailsAt(FileFailPoint::FolderSync, EIO)
                        ? -1
                        : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0 && ::fsync(fd) == 0) {
         ::close(fd);
-        return;
+        return {};
     }
     const int error = errno;
     if (fd >= 0) ::close(fd);
-    Log::Warning("could not sync the folder " + Quoted(folder) + ": " + OsReason(error));
+    return "could not sync the folder " + Quoted(folder) + ": " + OsReason(error);
 }
 
 fs::path TempPathFor(const fs::path& file) {
     std::string name = ".";
     name += file.filename().string();
-    name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++State().tempCounter);
+    name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++Controls().tempCounter);
     return file.parent_path() / name;
 }
 
@@ -159,6 +212,50 @@ Existing Compare(const fs::path& file, std::string_view text) {
     return same ? Existing::Same : Existing::Other;
 }
 
+// The whole write of `text` over `file`, on whichever thread runs it; touches only the file
+// system and the write controls.
+WriteOutcome AtomicWrite(const fs::path& file, std::string_view text) {
+    const fs::path folder = file.parent_path();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        return {
+            Failure{"cannot write " + Quoted(file) + ": cannot create its folder: " + ec.message()},
+            {}};
+    }
+    // A file that already holds the text is left as it is, which spares the disk flush.
+    const Existing existing = Compare(file, text);
+    if (existing == Existing::Same) return {};
+    const Result<fs::path> temp = WriteTemp(file, text);
+    if (!temp.ok()) return {Failure{temp.error()}, {}};
+    // Only a name the folder did not hold yet needs the folder synced after the rename.
+    const bool replaces = existing == Existing::Other;
+    if (FailsAt(FileFailPoint::Rename, EIO) || ::rename(temp.value().c_str(), file.c_str()) != 0) {
+        return {Abandon(temp.value(), file, errno), {}};
+    }
+    if (replaces) return {};
+    return {{}, SyncFolder(folder)};
+}
+
+// Runs the `done` of every answered request, in the order the writes finished. Each is taken
+// out before it runs, so a `done` may queue or flush writes itself.
+void Deliver() {
+    FilesState& s = State();
+    for (auto& [done, result] : std::exchange(s.refused, {})) {
+        if (done) done(result);
+    }
+    for (FileWriter::Finished& finished : s.writer.TakeFinished()) {
+        if (!finished.outcome.warning.empty()) Log::Warning(finished.outcome.warning);
+        for (const uint64_t id : finished.requests) {
+            const auto it = s.waiting.find(id);
+            if (it == s.waiting.end()) continue;
+            const Files::WriteDone done = std::move(it->second);
+            s.waiting.erase(it);
+            done(finished.outcome.result);
+        }
+    }
+}
+
 bool IsPlainName(std::string_view tag) {
     if (tag.empty()) return false;
     for (const char c : tag) {
@@ -172,8 +269,12 @@ bool IsPlainName(std::string_view tag) {
 }  // namespace
 
 void Files::SetDataFolder(std::string_view folder) {
+    FilesState& s = State();
+    // A queued write belongs to the folder it was asked for (which a test may be about to remove).
+    s.writer.WaitIdle();
     if (folder.empty()) {
-        State().folder.clear();
+        s.folder.clear();
+        s.base = Failure{"the data folder is not set"};
         return;
     }
     // Kept absolute so that DataFolder() + "/name" is an absolute path inside it.
@@ -183,16 +284,52 @@ void Files::SetDataFolder(std::string_view folder) {
     std::string text = absolute.lexically_normal().string();
     while (text.size() > 1 && text.back() == '/')
         text.pop_back();
-    State().folder = text;
+    s.folder = text;
+    s.base = Canonical(text);
 }
 
 const std::string& Files::DataFolder() {
     return State().folder;
 }
 
+Result<void> Files::PrepareDataFolder() {
+    FilesState& s = State();
+    if (s.folder.empty()) return Failure{"no data folder is set"};
+    const fs::path folder(s.folder);
+    std::error_code ec;
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
+        return Failure{"the data folder " + Quoted(folder) + " is a file, not a folder"};
+    }
+    fs::create_directories(folder, ec);
+    if (ec) return Failure{"cannot create the data folder " + Quoted(folder) + ": " + ec.message()};
+    // Worked out again now that the folder exists, in case a link on the way was made since.
+    s.base = Canonical(s.folder);
+    if (!s.base.ok()) return Failure{s.base.error()};
+    // Proven by doing: only a new file shows that the folder takes files (permissions, a
+    // read-only mount, no space left all show here, root or not).
+    const fs::path probe = TempPathFor(folder / "write-probe");
+    const int fd = FailsAt(FileFailPoint::Open, EACCES)
+                       ? -1
+                       : ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return Failure{"cannot write in the data folder " + Quoted(folder) + ": " +
+                       OsReason(errno)};
+    }
+    const bool written = WriteFully(fd, "x");
+    const int error = errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    if (!written) {
+        return Failure{"cannot write in the data folder " + Quoted(folder) + ": " +
+                       OsReason(error)};
+    }
+    return {};
+}
+
 bool Files::Exists(std::string_view path) {
     const Result<fs::path> target = Resolve(path);
     if (!target.ok()) return false;
+    if (State().writer.PendingText(target.value())) return true;
     std::error_code ec;
     return fs::exists(target.value(), ec);
 }
@@ -201,6 +338,9 @@ Result<std::string> Files::ReadAllText(std::string_view path) {
     const Result<fs::path> target = Resolve(path);
     if (!target.ok()) return Failure{target.error()};
     const fs::path& file = target.value();
+    if (std::optional<std::string> pending = State().writer.PendingText(file)) {
+        return std::move(*pending);
+    }
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return Failure{"cannot read " + Quoted(file) + ": " + OsReason(errno)};
     std::string text;
@@ -223,32 +363,42 @@ Result<std::string> Files::ReadAllText(std::string_view path) {
 Result<void> Files::WriteAllText(std::string_view path, std::string_view text) {
     const Result<fs::path> target = Resolve(path);
     if (!target.ok()) return Failure{target.error()};
-    const fs::path& file = target.value();
-    const fs::path folder = file.parent_path();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        return Failure{"cannot write " + Quoted(file) +
-                       ": cannot create its folder: " + ec.message()};
+    State().writer.WaitFor(target.value());
+    const WriteOutcome outcome = AtomicWrite(target.value(), text);
+    if (!outcome.warning.empty()) Log::Warning(outcome.warning);
+    return outcome.result;
+}
+
+void Files::WriteAllTextLater(std::string_view path, std::string text, WriteDone done) {
+    FilesState& s = State();
+    if (Engine::HasCurrent()) Engine::Current().Service<WriteDeliveryService>();
+    Result<fs::path> target = Resolve(path);
+    if (!target.ok()) {
+        s.refused.emplace_back(std::move(done), Failure{target.error()});
+        return;
     }
-    // A periodic save of an unchanged record rewrites the same bytes; the file is left as it is
-    // then, which spares the disk flush.
-    const Existing existing = Compare(file, text);
-    if (existing == Existing::Same) return {};
-    const Result<fs::path> temp = WriteTemp(file, text);
-    if (!temp.ok()) return Failure{temp.error()};
-    // Only a name the folder did not hold yet needs the folder synced after the rename.
-    const bool replaces = existing == Existing::Other;
-    if (FailsAt(FileFailPoint::Rename, EIO) || ::rename(temp.value().c_str(), file.c_str()) != 0) {
-        return Abandon(temp.value(), file, errno);
-    }
-    if (!replaces) SyncFolder(folder);
-    return {};
+    const uint64_t id = s.writer.Submit(std::move(target).value(), std::move(text));
+    if (done) s.waiting.emplace(id, std::move(done));
+}
+
+void Files::FinishWrites() {
+    State().writer.WaitIdle();
+    Deliver();
+}
+
+void Files::DeliverWrites() {
+    if (State().delivery == WriteDelivery::NextFrame) State().writer.WaitIdle();
+    Deliver();
+}
+
+void Files::SetWriteDelivery(WriteDelivery delivery) {
+    State().delivery = delivery;
 }
 
 Result<void> Files::Delete(std::string_view path) {
     const Result<fs::path> target = Resolve(path);
     if (!target.ok()) return Failure{target.error()};
+    State().writer.WaitFor(target.value());
     if (::unlink(target.value().c_str()) == 0 || errno == ENOENT) return {};
     return Failure{"cannot delete " + Quoted(target.value()) + ": " + OsReason(errno)};
 }
@@ -261,6 +411,7 @@ Result<std::string> Files::MoveAside(std::string_view path, std::string_view tag
     const Result<fs::path> target = Resolve(path);
     if (!target.ok()) return Failure{target.error()};
     const fs::path& file = target.value();
+    State().writer.WaitFor(file);
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(file, ec))) {
         return Failure{"cannot move " + Quoted(file) + " aside: " + OsReason(ENOENT)};
@@ -280,7 +431,7 @@ Result<std::string> Files::MoveAside(std::string_view path, std::string_view tag
 }
 
 void Files::SetFailPointForTests(FileFailPoint point) {
-    State().failPoint = point;
+    Controls().failPoint.store(point);
 }
 
 }  // namespace host

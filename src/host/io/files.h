@@ -1,13 +1,31 @@
 // The persistent data folder and the file operations the game uses inside it. Every path is
-// checked to lie inside the data folder, and whole-file writes are atomic.
+// checked to lie inside the data folder, and whole-file writes are atomic. Writes can also be
+// handed to the engine's one I/O thread, so that no frame waits on the disk.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "host/core/result.h"
 
 namespace host {
+
+// When the outcome of a write queued with WriteAllTextLater reaches the main thread. Outcomes
+// are always delivered on the main thread: in the FrameStart phase of the engine that was running
+// when the write was asked for, and whenever FinishWrites runs, which that engine does at a scene
+// load (before the old scene goes), at quit (after OnApplicationQuit) and when it is destroyed.
+// Without a running engine, outcomes wait for the next DeliverWrites or FinishWrites.
+enum class WriteDelivery {
+    // Each frame start first waits until the I/O thread is idle, so the outcome of a write
+    // requested in frame N is delivered at the start of frame N + 1, never earlier or later,
+    // however fast the disk is. Traces stay identical run to run. The default: the headless
+    // backend and the tests run with it. The write still runs beside the rest of frame N.
+    NextFrame,
+    // A frame start delivers the outcomes that are ready and waits for nothing, so no frame
+    // waits on the disk; the frame an outcome arrives in depends on the disk. For a window.
+    WhenReady,
+};
 
 // Points in a whole-file write where a test can make the write fail as if the OS had refused.
 // FolderSync fails the folder sync that follows the rename of a new file, which is reported as a
@@ -22,13 +40,23 @@ class Files {
     // an error; so is the data folder itself, and every path while no folder is set.
 
     // The backend sets the default folder at start-up; --data-dir overrides it. The folder need
-    // not exist yet: the first write creates it.
+    // not exist yet: the first write creates it (PrepareDataFolder checks it up front). Its
+    // canonical form is worked out here once, not at every file operation. Writes still queued
+    // for the earlier folder are finished first (their outcomes are delivered as usual).
     static void SetDataFolder(std::string_view folder);
     // The folder as it was set, or empty when none is.
     static const std::string& DataFolder();
 
-    // True for an existing file or folder; false for a refused path.
+    // Makes sure the game can keep its progress: creates the folder (and missing parents) and
+    // proves it writable by creating and removing a probe file. Fails, with one line naming
+    // the folder and the reason, when no folder is set, the path is a file or lies under one, a
+    // parent cannot be made, or the folder refuses new files (read-only, full, no permission).
+    static Result<void> PrepareDataFolder();
+
+    // True for an existing file or folder, or one a queued write is about to create; false for
+    // a refused path.
     static bool Exists(std::string_view path);
+    // The file's text; while a write of it is queued or running, the text that write leaves.
     static Result<std::string> ReadAllText(std::string_view path);
 
     // Replaces the file with `text` atomically: the text goes to a temporary file in the same
@@ -43,7 +71,26 @@ class Files {
     // so a power loss right after the write leaves either the new text or the earlier one,
     // never a torn or missing file (the file system commits the swap within its journal
     // interval, or with the next sync). That saves one disk flush on every periodic save.
+    // It runs on the calling thread, after any queued write of the same file.
     static Result<void> WriteAllText(std::string_view path, std::string_view text);
+
+    // The result of a write queued with WriteAllTextLater; runs on the main thread.
+    using WriteDone = std::function<void(const Result<void>&)>;
+
+    // WriteAllText on the engine's I/O thread: returns at once, and `done` (which may be empty)
+    // is called with the outcome on the main thread, when WriteDelivery says. A path that is
+    // refused is reported the same way, never at once, so every request is answered alike.
+    // The latest text wins: a queued write of the same file that has not started yet is
+    // replaced, and its `done` receives the outcome of the write that replaced it. From the
+    // request on, Exists and ReadAllText see the new text; WriteAllText, Delete and MoveAside
+    // of that file first wait for it. A folder-sync warning is logged at delivery.
+    static void WriteAllTextLater(std::string_view path, std::string text, WriteDone done);
+    // Waits until the I/O thread has written everything queued, then delivers every outcome.
+    // Main thread only. Quitting and scene loads run it; tests and tools call it to flush.
+    static void FinishWrites();
+    // Delivers outcomes as a frame start does under the current WriteDelivery.
+    static void DeliverWrites();
+    static void SetWriteDelivery(WriteDelivery delivery);
 
     // Removes a file. A file that is already absent is not an error.
     static Result<void> Delete(std::string_view path);
@@ -53,7 +100,9 @@ class Files {
     // the new file's absolute path. `tag` is a plain name: letters, digits, '-' and '_'.
     static Result<std::string> MoveAside(std::string_view path, std::string_view tag);
 
-    // Makes the next whole-file writes fail at `point` (None turns it off again); for tests.
+    // Makes the next whole-file writes, and the probe of PrepareDataFolder, fail at `point`
+    // (None turns it off again); for tests. Queued writes read it when they run, so a test
+    // flushes with FinishWrites before it changes the point.
     static void SetFailPointForTests(FileFailPoint point);
 };
 

@@ -86,10 +86,19 @@ Values& Current() {
     return s.values;
 }
 
-// Writes after a change; a failure is reported here because the setters return nothing.
+std::string Text(const Values& values) {
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [key, value] : values)
+        json[key] = value;
+    return json.dump();
+}
+
+// Hands the store to the file writer after a change; the setters return nothing, so a failure
+// is reported in the log when the outcome arrives.
 void Store() {
-    const Result<void> saved = Prefs::Save();
-    if (!saved.ok()) Log::Error("cannot save preferences: " + saved.error());
+    Files::WriteAllTextLater(Prefs::kFileName, Text(Current()), [](const Result<void>& saved) {
+        if (!saved.ok()) Log::Error("cannot save preferences: " + saved.error());
+    });
 }
 
 }  // namespace
@@ -130,10 +139,7 @@ void Prefs::DeleteAll() {
 }
 
 Result<void> Prefs::Save() {
-    nlohmann::json json = nlohmann::json::object();
-    for (const auto& [key, value] : Current())
-        json[key] = value;
-    return Files::WriteAllText(kFileName, json.dump());
+    return Files::WriteAllText(kFileName, Text(Current()));
 }
 
 void Prefs::Reload() {

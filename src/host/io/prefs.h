@@ -8,13 +8,15 @@
 
 namespace host {
 
-// The file is one JSON object whose members are the keys with integer values, written through
-// Files (atomically) on every change, so a set value is on disk before SetInt returns and none
-// is lost at quit. The file is read on first use and read again whenever the data folder has
-// changed since. A missing file reads as an empty store. A corrupt one (not JSON, not an
-// object, a value that is not a 32-bit integer) reads as empty too: it is kept aside as
-// "prefs.json.corrupt-<n>" and a warning names the file and the problem. A write that fails is
-// reported as an error; the value stays in memory and the next change or Save() writes it.
+// The file is one JSON object whose members are the keys with integer values, handed to the
+// engine's file writer (Files::WriteAllTextLater: atomic, off the main thread, the latest store
+// wins) on every change, so no frame waits on the disk; quitting waits for the write, so none is
+// lost at quit, and the store read again in the meantime sees the new values. The file is read on
+// first use and read again whenever the data folder has changed since. A missing file reads as an
+// empty store. A corrupt one (not JSON, not an object, a value that is not a 32-bit integer) reads
+// as empty too: it is kept aside as "prefs.json.corrupt-<n>" and a warning names the file and the
+// problem. A write that fails is reported as an error when its outcome reaches the main thread; the
+// value stays in memory and the next change or Save() writes it.
 class Prefs {
   public:
     static constexpr const char* kFileName = "prefs.json";
@@ -26,7 +28,7 @@ class Prefs {
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    // Writes the store to its file now.
+    // Writes the store to its file now, on the calling thread.
     static Result<void> Save();
     // Forgets the store in memory; the next access reads the file again.
     static void Reload();

@@ -54,6 +54,7 @@ class GameSaveHelperTest : public testing_support::EngineTest {
         Prefs::Reload();
     }
     ~GameSaveHelperTest() override {
+        Files::FinishWrites();
         Files::SetFailPointForTests(host::FileFailPoint::None);
         GameSaveHelper::OnSaveFileLoaded.Clear();
     }
@@ -69,14 +70,17 @@ class GameSaveHelperTest : public testing_support::EngineTest {
     }
     SaveListener* MakeListener() { return Make("Listener")->AddComponent<SaveListener>(); }
 
-    // The file's plain text, decrypted with the cipher directly.
+    // The file's plain text, decrypted with the cipher directly, once the writer is done.
     std::string PlainFile() const {
+        Files::FinishWrites();
         const auto plain = host::Crypto::DecryptFromBase64(data.Read(kFile), EncryptorClass::_Key,
                                                            EncryptorClass::_IV);
         EXPECT_TRUE(plain.ok()) << plain.error();
         return plain.ok() ? plain.value() : std::string();
     }
+    // Past the save component, which takes the file for one it wrote no more.
     void WritePlain(const std::string& json) const {
+        Files::FinishWrites();
         data.Write(kFile, EncryptorClass::Encrypt(json).value());
     }
 
@@ -99,10 +103,13 @@ TEST_F(GameSaveHelperTest, FirstStartWritesTheFileReadsItBackAndNotifiesTwice) {
     EXPECT_EQ(save->_SavedData._Money, 7.5f);
     EXPECT_EQ(save->_SavedData._CompleteLevels, std::vector<SavedData::LevelDetails>(100));
     // The entries are added in memory only; the file keeps the list it was written with.
-    EXPECT_NE(PlainFile().find(R"("_CompleteLevels":[])"), std::string::npos);
-    ASSERT_EQ(trace.Count("save"), 1);
+    // The load read the text the writer was given; the write's outcome came after.
+    EXPECT_EQ(trace.Count("save"), 0);
     ASSERT_EQ(trace.Count("load"), 1);
     EXPECT_EQ(trace.Named("load")[0]["ok"], true);
+    EXPECT_NE(PlainFile().find(R"("_CompleteLevels":[])"), std::string::npos);
+    ASSERT_EQ(trace.Count("save"), 1);
+    EXPECT_EQ(trace.Named("save")[0]["ok"], true);
     EXPECT_EQ(host::Engine::Current().clock().targetFrameRate(), 60);
 }
 
@@ -132,6 +139,7 @@ TEST_F(GameSaveHelperTest, SavedRecordLoadsBackEqualFieldByField) {
 
     // The plain and cipher texts go to the debug level only; the key and IV never.
     const std::string json = record.ToJsonText();
+    Files::FinishWrites();
     const std::string cipher = data.Read(kFile);
     const std::vector<std::pair<host::LogLevel, std::string>> expected = {
         {host::LogLevel::Debug, "Original:   " + json + " \n"},
@@ -154,7 +162,6 @@ TEST_F(GameSaveHelperTest, FileIsOneBase64LineOfTheCompactJsonUnderTheBuildKey) 
     save->_SavedData._CompleteLevels.emplace_back();
     ASSERT_TRUE(save->SaveData());
 
-    EXPECT_EQ(data.Read(kFile).find_first_of("\r\n"), std::string::npos);
     EXPECT_EQ(PlainFile(),
               R"({"_Money":0.0,"_LevelsCompleted":0,"_ExternalLevel":1,"_BonusLevelCompleted":0,)"
               R"("_NumberOfBonusCompleted":0,"_BonusLevelInterval":4,"_IncomeIncrementLevel":1,)"
@@ -162,6 +169,7 @@ TEST_F(GameSaveHelperTest, FileIsOneBase64LineOfTheCompactJsonUnderTheBuildKey) 
               R"("_LevelPassedSinceLastPopup":1,"_CompleteLevels":[{"_UnlockState":0,)"
               R"("_ContentID":"","_StarsAcquired":0,"_IsLevelCompleted":false,)"
               R"("_IsLockedAsPremium":false,"_IsLockedAsVideoAd":false}]})");
+    EXPECT_EQ(data.Read(kFile).find_first_of("\r\n"), std::string::npos);
 }
 
 TEST_F(GameSaveHelperTest, SaveWithWhiteSpaceAroundOrInsideLoadsTheSameRecord) {
@@ -228,6 +236,7 @@ TEST_F(GameSaveHelperTest, UnreadableFileKeepsTheRecordAndIsKeptAside) {
         SavedData inUse;
         inUse._Money = 42;
         save->_SavedData = inUse;
+        Files::FinishWrites();
         folder.Write(kFile, c.content);
 
         host::TraceCapture trace;
@@ -246,6 +255,7 @@ TEST_F(GameSaveHelperTest, UnreadableFileKeepsTheRecordAndIsKeptAside) {
 
         // The next save writes a new file and leaves the kept one alone.
         ASSERT_TRUE(save->SaveData());
+        Files::FinishWrites();
         EXPECT_EQ(folder.Names(), (Names{"PlayerData.save", "PlayerData.save.corrupt-1"}));
         save->gameObject().scene().DestroyImmediate(save->gameObject());
         listener->gameObject().scene().DestroyImmediate(listener->gameObject());
@@ -263,28 +273,70 @@ TEST_F(GameSaveHelperTest, UnreadableFileAtCreationStillLeavesAPersistentInstanc
     EXPECT_EQ(GameSaveHelper::Instance.get(), save);
 }
 
-TEST_F(GameSaveHelperTest, FailedWriteKeepsTheEarlierFileAndRaisesNothing) {
+// The disk refusing a write shows on the I/O thread, after SaveData has returned and the
+// notification has gone: the error reaches the log and the trace at the next frame start, the
+// earlier file stays whole, and the next save of the very same record writes it again.
+TEST_F(GameSaveHelperTest, FailedWriteKeepsTheEarlierFileAndTheNextSaveTriesAgain) {
     GameSaveHelper* save = MakeSave();
     SaveListener* listener = MakeListener();
+    Files::FinishWrites();
     const std::string before = data.Read(kFile);
     save->_SavedData._Money = 10;
 
     host::TraceCapture trace;
     for (const auto point : {host::FileFailPoint::Open, host::FileFailPoint::Write,
                              host::FileFailPoint::Sync, host::FileFailPoint::Rename}) {
+        SCOPED_TRACE(static_cast<int>(point));
         Files::SetFailPointForTests(point);
+        host::LogCapture log;
+        EXPECT_TRUE(save->SaveData());
+        EXPECT_EQ(log.Count(host::LogLevel::Error), 0);
+        Frames(1);
+        Files::SetFailPointForTests(host::FileFailPoint::None);
+        EXPECT_EQ(log.Count(host::LogLevel::Error), 1);
+        EXPECT_EQ(data.Read(kFile), before);
+        EXPECT_EQ(data.Names(), Names{kFile});
+    }
+    EXPECT_EQ(listener->heard.size(), 4u);
+    ASSERT_EQ(trace.Count("save"), 4);
+    for (const auto& ev : trace.Named("save")) {
+        EXPECT_EQ(ev["ok"], false);
+        EXPECT_NE(ev["error"].get<std::string>().find("the save was not written"),
+                  std::string::npos);
+    }
+
+    ASSERT_TRUE(save->SaveData());
+    Frames(1);
+    EXPECT_EQ(trace.Named("save").back(),
+              (nlohmann::ordered_json{{"t", trace.Named("save").back()["t"]},
+                                      {"f", trace.Named("save").back()["f"]},
+                                      {"ev", "save"},
+                                      {"ok", true}}));
+    SavedData reread;
+    save->_SavedData = reread;
+    ASSERT_TRUE(save->RetrieveData());
+    EXPECT_EQ(save->_SavedData._Money, 10.0f);
+}
+
+// Money that is not a finite number would be written as null, which no load could read: such a
+// record is refused before it reaches the writer.
+TEST_F(GameSaveHelperTest, RecordThatCannotBeWrittenIsRefusedAtOnceAndRaisesNothing) {
+    GameSaveHelper* save = MakeSave();
+    SaveListener* listener = MakeListener();
+    Files::FinishWrites();
+    const std::string before = data.Read(kFile);
+    host::TraceCapture trace;
+    for (const float money :
+         {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        save->_SavedData._Money = money;
         EXPECT_FALSE(save->SaveData());
     }
-    Files::SetFailPointForTests(host::FileFailPoint::None);
-    save->_SavedData._Money = std::numeric_limits<float>::infinity();
-    EXPECT_FALSE(save->SaveData());  // would write null, which no load could read
-
     EXPECT_TRUE(listener->heard.empty());
-    EXPECT_EQ(data.Read(kFile), before);
-    EXPECT_EQ(data.Names(), Names{kFile});
-    ASSERT_EQ(trace.Count("save"), 5);
+    ASSERT_EQ(trace.Count("save"), 2);
     for (const auto& ev : trace.Named("save"))
         EXPECT_EQ(ev["ok"], false);
+    Files::FinishWrites();
+    EXPECT_EQ(data.Read(kFile), before);
 }
 
 TEST_F(GameSaveHelperTest, LoadSetsTheTapTutorialAndFillsAnEmptyLevelList) {
@@ -322,6 +374,7 @@ TEST_F(GameSaveHelperTest, DeleteSwitchDeletesTheFileOnceAndKeepsTheRecord) {
     Frames(1);
     EXPECT_EQ(log.Count(host::LogLevel::Warning), 0);
     ASSERT_TRUE(save->SaveData());
+    Files::FinishWrites();
     EXPECT_EQ(data.Names(), Names{kFile});
 }
 
@@ -334,6 +387,125 @@ TEST_F(GameSaveHelperTest, ClearingThePreferencesLeavesTheSavedProgress) {
     const SavedData expected = save->_SavedData;
     ASSERT_TRUE(save->RetrieveData());
     EXPECT_EQ(save->_SavedData, expected);
+}
+
+// The events of `trace` in order, as "<ev>" or "<ev>:skipped".
+std::vector<std::string> EventNames(const host::TraceCapture& trace) {
+    std::vector<std::string> names;
+    for (const auto& ev : trace.events())
+        names.push_back(ev["ev"].get<std::string>() + (ev.contains("skipped") ? ":skipped" : ""));
+    return names;
+}
+
+TEST_F(GameSaveHelperTest, UnchangedRecordIsNeitherSerialisedNorWrittenButStillNotifies) {
+    GameSaveHelper* save = MakeSave();
+    SaveListener* listener = MakeListener();
+    save->_SavedData._Money = 3;
+    ASSERT_TRUE(save->SaveData());
+    Files::FinishWrites();
+    const std::string before = data.Read(kFile);
+
+    // Any write would fail now, and any serialising would log its text.
+    Files::SetFailPointForTests(host::FileFailPoint::Open);
+    host::TraceCapture trace;
+    host::LogCapture log;
+    ASSERT_TRUE(save->SaveData());
+    Frames(1);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(EventNames(trace), Names{"save:skipped"});
+    EXPECT_EQ(trace.Named("save")[0]["ok"], true);
+    EXPECT_EQ(listener->heard.size(), 2u);
+    EXPECT_EQ(data.Read(kFile), before);
+}
+
+// Each field, down to one flag of one level entry, makes the next save write the record.
+TEST_F(GameSaveHelperTest, EveryFieldChangeIsWritten) {
+    using Change = void (*)(SavedData&);
+    const struct {
+        const char* field;
+        Change change;
+    } cases[] = {
+        {"_Money", [](SavedData& d) { d._Money += 0.25f; }},
+        {"_Money to -0", [](SavedData& d) { d._Money = 0.0f; }},
+        {"_Money from 0 to -0", [](SavedData& d) { d._Money = -0.0f; }},
+        {"_LevelsCompleted", [](SavedData& d) { ++d._LevelsCompleted; }},
+        {"_ExternalLevel", [](SavedData& d) { ++d._ExternalLevel; }},
+        {"_BonusLevelCompleted", [](SavedData& d) { ++d._BonusLevelCompleted; }},
+        {"_NumberOfBonusCompleted", [](SavedData& d) { ++d._NumberOfBonusCompleted; }},
+        {"_BonusLevelInterval", [](SavedData& d) { ++d._BonusLevelInterval; }},
+        {"_IncomeIncrementLevel", [](SavedData& d) { ++d._IncomeIncrementLevel; }},
+        {"_ShootCountIncrementLevel", [](SavedData& d) { ++d._ShootCountIncrementLevel; }},
+        {"_PostCountIncrementLevel", [](SavedData& d) { ++d._PostCountIncrementLevel; }},
+        {"_RatePopupState", [](SavedData& d) { ++d._RatePopupState; }},
+        {"_LevelPassedSinceLastPopup", [](SavedData& d) { ++d._LevelPassedSinceLastPopup; }},
+        {"_CompleteLevels (one more)", [](SavedData& d) { d._CompleteLevels.emplace_back(); }},
+        {"_UnlockState",
+         [](SavedData& d) { d._CompleteLevels[7]._UnlockState = LevelState::Locked; }},
+        {"_ContentID", [](SavedData& d) { d._CompleteLevels[7]._ContentID = "Level_7"; }},
+        {"_StarsAcquired", [](SavedData& d) { d._CompleteLevels[7]._StarsAcquired = 2; }},
+        {"_IsLevelCompleted", [](SavedData& d) { d._CompleteLevels[99]._IsLevelCompleted = true; }},
+        {"_IsLockedAsPremium",
+         [](SavedData& d) { d._CompleteLevels[0]._IsLockedAsPremium = true; }},
+        {"_IsLockedAsVideoAd",
+         [](SavedData& d) { d._CompleteLevels[0]._IsLockedAsVideoAd = true; }},
+    };
+    GameSaveHelper* save = MakeSave();
+    ASSERT_EQ(save->_SavedData._CompleteLevels.size(), 100u);
+    ASSERT_TRUE(save->SaveData());
+    Files::FinishWrites();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        c.change(save->_SavedData);
+        host::TraceCapture trace;
+        ASSERT_TRUE(save->SaveData());
+        EXPECT_EQ(PlainFile(), save->_SavedData.ToJsonText());
+        EXPECT_EQ(EventNames(trace), Names{"save"});
+    }
+}
+
+// The save memory belongs to the file, not to one component: when another component (a scene's
+// duplicate, finding no file) writes its own record, the first one's unchanged record is written
+// again at its next save.
+TEST_F(GameSaveHelperTest, AnotherComponentWritingTheFileMakesTheNextSaveWriteAgain) {
+    SavedData progress;
+    progress._Money = 500;
+    GameSaveHelper* first = MakeSave(progress, "First");
+    ASSERT_TRUE(first->SaveData());
+    Files::FinishWrites();
+    std::filesystem::remove(data.path() / kFile);
+    MakeSave(SavedData{}, "Duplicate");  // writes the scene's record
+    ASSERT_TRUE(first->SaveData());
+    first->_SavedData = SavedData{};
+    ASSERT_TRUE(first->RetrieveData());
+    EXPECT_EQ(first->_SavedData._Money, 500.0f);
+}
+
+// With the default delivery the outcome of a save asked for in a frame is traced at the start
+// of the next frame, whatever the disk: traces are the same run to run.
+TEST_F(GameSaveHelperTest, AWriteIsTracedAtTheStartOfTheFrameAfterTheRequest) {
+    GameSaveHelper* save = MakeSave();
+    Frames(3);
+    host::TraceCapture trace;
+    for (int i = 0; i < 3; ++i) {
+        save->_SavedData._Money += 1;
+        ASSERT_TRUE(save->SaveData());
+        const int requested = engine.clock().frameCount();
+        EXPECT_EQ(trace.Count("save"), i);
+        Frames(2);
+        ASSERT_EQ(trace.Count("save"), i + 1);
+        EXPECT_EQ(trace.Named("save")[i]["f"], requested + 1);
+    }
+}
+
+TEST_F(GameSaveHelperTest, QuitWaitsForTheLastSave) {
+    GameSaveHelper* save = MakeSave();
+    Files::FinishWrites();
+    save->_SavedData._Money = 1234;
+    host::TraceCapture trace;
+    ASSERT_TRUE(save->SaveData());
+    engine.Quit();
+    EXPECT_EQ(EventNames(trace), Names{"save"});
+    EXPECT_NE(PlainFile().find(R"("_Money":1234.0)"), std::string::npos);
 }
 
 // A scene with a listener ahead of the save component, loaded from content files.
@@ -381,6 +553,18 @@ TEST_F(SaveSceneTest, ReloadNotifiesWithTheFileCopyAndKeepsTheFirstRecordInUse) 
     Frames(1);
     EXPECT_EQ(SaveComponents(), 1);  // the duplicate is gone, the first one lives on
     EXPECT_EQ(GameSaveHelper::Instance.get(), first);
+
+    // A save just before a reload is written before the old scene goes, so the trace shows the
+    // save ahead of the new scene's load of what was saved.
+    first->_SavedData._Money = 41;
+    ASSERT_TRUE(first->SaveData());
+    engine.RequestSceneLoad("Game");
+    host::TraceCapture trace;
+    Frames(1);
+    EXPECT_EQ(EventNames(trace), (Names{"save", "load", "scene"}));
+    ASSERT_EQ(Listener()->heard.size(), 1u);
+    EXPECT_EQ(Listener()->heard[0].money, 41.0f);
+    Frames(1);
 
     // A second reload behaves the same: no copies pile up.
     engine.RequestSceneLoad("Game");

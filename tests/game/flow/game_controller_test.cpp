@@ -7,6 +7,7 @@
 #include "game/track/mover.h"
 #include "host/core/pools.h"
 #include "host/core/trace.h"
+#include "host/io/files.h"
 #include "host/render/text3d.h"
 #include "scene/despawn_to_pool.h"
 
@@ -49,6 +50,7 @@ TEST_F(GameControllerTest, NextLevelFromFiveSavesSixAndSixToTheFile) {
     EXPECT_EQ(record()._LevelsCompleted, 6);
     EXPECT_EQ(levels->_ExternalLevel, 6);
 
+    host::Files::FinishWrites();  // the save is written on the file writer's thread
     const auto text = EncryptorClass::Decrypt(data.Read("PlayerData.save"));
     ASSERT_TRUE(text.ok());
     const auto onDisk = SavedData::FromJsonText(text.value());

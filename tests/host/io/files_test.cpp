@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
+#include "host/core/engine.h"
 #include "host/core/log.h"
 #include "host/temp_data_folder.h"
 
@@ -19,7 +22,10 @@ using Names = std::vector<std::string>;
 
 class FilesTest : public ::testing::Test {
   protected:
-    void TearDown() override { Files::SetFailPointForTests(FileFailPoint::None); }
+    void TearDown() override {
+        Files::FinishWrites();
+        Files::SetFailPointForTests(FileFailPoint::None);
+    }
 
     TempDataFolder folder;
 };
@@ -240,6 +246,176 @@ TEST_F(FilesTest, NothingWorksWithoutADataFolder) {
     EXPECT_NE(write.error().find("not set"), std::string::npos);
     EXPECT_FALSE(Files::ReadAllText("a.txt").ok());
     EXPECT_FALSE(Files::Exists("a.txt"));
+}
+
+// --- writes on the I/O thread ---------------------------------------------------------------
+
+// The outcomes a test's `done` callbacks received, with whether they ran on the test's thread.
+struct Answers {
+    std::vector<std::string> got;  // "ok" or the error
+    bool allOnThisThread = true;
+
+    Files::WriteDone Done() {
+        const std::thread::id self = std::this_thread::get_id();
+        return [this, self](const host::Result<void>& r) {
+            got.push_back(r.ok() ? "ok" : r.error());
+            if (std::this_thread::get_id() != self) allOnThisThread = false;
+        };
+    }
+};
+
+TEST_F(FilesTest, AQueuedWriteIsSeenAtOnceAndAnsweredOnlyWhenDelivered) {
+    ASSERT_TRUE(Files::WriteAllText("PlayerData.save", "earlier").ok());
+    Answers answers;
+    Files::WriteAllTextLater("PlayerData.save", "later", answers.Done());
+    Files::WriteAllTextLater("new.save", "fresh", answers.Done());
+    EXPECT_EQ(Files::ReadAllText("PlayerData.save").value(), "later");
+    EXPECT_TRUE(Files::Exists("new.save"));
+    EXPECT_EQ(Files::ReadAllText("new.save").value(), "fresh");
+    EXPECT_TRUE(answers.got.empty());
+
+    Files::FinishWrites();
+    EXPECT_EQ(answers.got, (Names{"ok", "ok"}));
+    EXPECT_TRUE(answers.allOnThisThread);
+    EXPECT_EQ(folder.Read("PlayerData.save"), "later");
+    EXPECT_EQ(folder.Read("new.save"), "fresh");
+    EXPECT_EQ(folder.Names(), (Names{"PlayerData.save", "new.save"}));
+}
+
+// The crash guarantee holds on the I/O thread too: the earlier file stays whole, no temporary
+// file is left, and the failure names the file and the OS reason.
+TEST_F(FilesTest, AQueuedWriteThatFailsKeepsTheEarlierFile) {
+    ASSERT_TRUE(Files::WriteAllText("PlayerData.save", "earlier").ok());
+    for (const auto point :
+         {FileFailPoint::Open, FileFailPoint::Write, FileFailPoint::Sync, FileFailPoint::Rename}) {
+        SCOPED_TRACE(static_cast<int>(point));
+        Files::SetFailPointForTests(point);
+        Answers answers;
+        Files::WriteAllTextLater("PlayerData.save", "later", answers.Done());
+        Files::FinishWrites();
+        Files::SetFailPointForTests(FileFailPoint::None);
+        ASSERT_EQ(answers.got.size(), 1u);
+        EXPECT_NE(answers.got[0].find((folder.path() / "PlayerData.save").string()),
+                  std::string::npos)
+            << answers.got[0];
+        EXPECT_EQ(folder.Read("PlayerData.save"), "earlier");
+        EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
+    }
+}
+
+TEST_F(FilesTest, ARefusedQueuedWriteIsAnsweredAtDeliveryLikeTheOthers) {
+    Answers answers;
+    Files::WriteAllTextLater("../outside.save", "x", answers.Done());
+    EXPECT_TRUE(answers.got.empty());
+    Files::FinishWrites();
+    ASSERT_EQ(answers.got.size(), 1u);
+    EXPECT_NE(answers.got[0].find("outside the data folder"), std::string::npos);
+}
+
+// Every later request of a file replaces a write that has not started; each request is
+// answered, and the file ends with the last text.
+TEST_F(FilesTest, TheLatestQueuedTextOfAFileWinsAndEveryRequestIsAnswered) {
+    Answers answers;
+    for (int i = 0; i < 50; ++i)
+        Files::WriteAllTextLater("PlayerData.save", "text " + std::to_string(i), answers.Done());
+    EXPECT_EQ(Files::ReadAllText("PlayerData.save").value(), "text 49");
+    Files::FinishWrites();
+    EXPECT_EQ(answers.got, Names(50, "ok"));
+    EXPECT_EQ(folder.Read("PlayerData.save"), "text 49");
+    EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
+}
+
+TEST_F(FilesTest, DeleteAndSyncWriteComeAfterAQueuedWriteOfTheFile) {
+    Files::WriteAllTextLater("a.save", "queued", {});
+    ASSERT_TRUE(Files::Delete("a.save").ok());
+    EXPECT_FALSE(Files::Exists("a.save"));
+    Files::WriteAllTextLater("b.save", "queued", {});
+    ASSERT_TRUE(Files::WriteAllText("b.save", "direct").ok());
+    Files::FinishWrites();
+    EXPECT_EQ(folder.Names(), Names{"b.save"});
+    EXPECT_EQ(folder.Read("b.save"), "direct");
+}
+
+// With the default delivery, the outcome of a write asked for in one frame arrives at the start
+// of the next frame, never in the frame of the request; quitting delivers what is left.
+TEST_F(FilesTest, OutcomesReachTheEngineAtTheNextFrameStartAndAtQuit) {
+    host::Engine engine;
+    Answers answers;
+    engine.Frame(1.0 / 60);
+    Files::WriteAllTextLater("PlayerData.save", "x", answers.Done());
+    EXPECT_TRUE(answers.got.empty());
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(answers.got, Names{"ok"});
+
+    Files::WriteAllTextLater("PlayerData.save", "y", answers.Done());
+    engine.Quit();
+    EXPECT_EQ(answers.got, (Names{"ok", "ok"}));
+    EXPECT_EQ(folder.Read("PlayerData.save"), "y");
+}
+
+// A folder-sync warning from the I/O thread is logged on the main thread, at delivery.
+TEST_F(FilesTest, AQueuedWriteLogsItsFolderSyncWarningAtDelivery) {
+    Files::SetFailPointForTests(FileFailPoint::FolderSync);
+    host::LogCapture log;
+    Answers answers;
+    Files::WriteAllTextLater("PlayerData.save", "x", answers.Done());
+    Files::FinishWrites();
+    EXPECT_EQ(answers.got, Names{"ok"});
+    EXPECT_TRUE(log.Contains("could not sync the folder"));
+}
+
+// --- the data folder check at start-up ------------------------------------------------------
+
+TEST_F(FilesTest, PrepareDataFolderCreatesMissingParentsAndLeavesNoProbe) {
+    const fs::path data = folder.path() / "not" / "yet";
+    Files::SetDataFolder(data.string());
+    const auto ready = Files::PrepareDataFolder();
+    ASSERT_TRUE(ready.ok()) << ready.error();
+    EXPECT_TRUE(fs::is_directory(data));
+    EXPECT_TRUE(fs::is_empty(data));
+}
+
+TEST_F(FilesTest, PrepareDataFolderRefusesAFolderThatCannotTakeFiles) {
+    folder.Write("file", "x");
+    const struct {
+        const char* what;
+        fs::path data;
+        FileFailPoint point;
+        std::string reason;
+    } cases[] = {
+        {"a file", folder.path() / "file", FileFailPoint::None, "is a file"},
+        {"under a file", folder.path() / "file" / "data", FileFailPoint::None,
+         "cannot create the data folder"},
+        // Stands in for a read-only folder, which root could still write to.
+        {"refusing new files", folder.path() / "data", FileFailPoint::Open,
+         std::string("cannot write in the data folder '") + (folder.path() / "data").string() +
+             "': " + std::strerror(EACCES)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Files::SetDataFolder(c.data.string());
+        Files::SetFailPointForTests(c.point);
+        const auto ready = Files::PrepareDataFolder();
+        Files::SetFailPointForTests(FileFailPoint::None);
+        ASSERT_FALSE(ready.ok());
+        EXPECT_NE(ready.error().find(c.reason), std::string::npos) << ready.error();
+        EXPECT_NE(ready.error().find(c.data.string()), std::string::npos) << ready.error();
+        EXPECT_EQ(ready.error().find('\n'), std::string::npos);
+    }
+    Files::SetDataFolder("");
+    EXPECT_FALSE(Files::PrepareDataFolder().ok());
+}
+
+TEST_F(FilesTest, PrepareDataFolderRefusesAReadOnlyFolder) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    const fs::path data = folder.path() / "data";
+    fs::create_directories(data);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    Files::SetDataFolder(data.string());
+    const auto ready = Files::PrepareDataFolder();
+    fs::permissions(data, fs::perms::owner_all);
+    ASSERT_FALSE(ready.ok());
+    EXPECT_NE(ready.error().find(std::strerror(EACCES)), std::string::npos) << ready.error();
 }
 
 }  // namespace

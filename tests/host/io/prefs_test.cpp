@@ -20,10 +20,16 @@ using Names = std::vector<std::string>;
 class PrefsTest : public ::testing::Test {
   protected:
     void SetUp() override { Prefs::Reload(); }
-    void TearDown() override { Prefs::Reload(); }
+    void TearDown() override {
+        Files::FinishWrites();
+        Prefs::Reload();
+    }
 
-    // What a fresh start of the game would read.
-    static void Restart() { Prefs::Reload(); }
+    // What a fresh start of the game would read: quitting waited for the writes.
+    static void Restart() {
+        Files::FinishWrites();
+        Prefs::Reload();
+    }
 
     TempDataFolder folder;
 };
@@ -127,6 +133,8 @@ TEST_F(PrefsTest, FailedWriteIsReportedAndKeepsTheValueForTheNextSave) {
     std::filesystem::create_directories(folder.path() / "prefs.json");
     LogCapture log;
     Prefs::SetInt("a", 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);  // the outcome is not in yet
+    Files::FinishWrites();
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("prefs.json"));
     EXPECT_EQ(Prefs::GetInt("a", 0), 1);
@@ -143,6 +151,7 @@ TEST_F(PrefsTest, KeyThatIsNotUtf8IsRefused) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_FALSE(Prefs::HasKey("bad\xff"));
     Prefs::SetInt("ok", 1);
+    Files::FinishWrites();
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
