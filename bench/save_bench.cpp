@@ -100,7 +100,7 @@ class SaveInEngine {
     }
     ~SaveInEngine() {
         host::Files::FinishWrites();
-        host::Files::SetWriteDelivery(host::WriteDelivery::NextFrame);
+        host::Files::SetWriteDelivery(host::WriteDelivery::AfterFixedFrames);
         GameSaveHelper::Instance = {};
         host::Log::SetConsoleEnabled(true);
     }

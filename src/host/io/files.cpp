@@ -44,9 +44,17 @@ struct FilesState {
     std::string folder;
     // The canonical folder, worked out when the folder is set, or why there is none.
     Result<fs::path> base = Failure{"the data folder is not set"};
-    WriteDelivery delivery = WriteDelivery::NextFrame;
-    // The `done` of every queued write, by request id.
-    std::map<uint64_t, Files::WriteDone> waiting;
+    WriteDelivery delivery = WriteDelivery::AfterFixedFrames;
+    // Every queued request not yet answered, by request id (ids grow with the requests).
+    struct Waiting {
+        Files::WriteDone done;
+        fs::path file;
+        long long dueFrame = 0;  // AfterFixedFrames: the frame whose start answers it
+    };
+    std::map<uint64_t, Waiting> waiting;
+    // Outcomes taken from the writer and not yet handed over, by request id. The warning of a
+    // write that carried several requests goes with the first of them only.
+    std::map<uint64_t, WriteOutcome> answered;
     // Requests refused before they reached the writer, answered at the next delivery.
     std::vector<std::pair<Files::WriteDone, Result<void>>> refused;
     // Last, so it is destroyed first: its thread finishes the queue and ends before the rest.
@@ -237,22 +245,55 @@ WriteOutcome AtomicWrite(const fs::path& file, std::string_view text) {
     return {{}, SyncFolder(folder)};
 }
 
-// Runs the `done` of every answered request, in the order the writes finished. Each is taken
-// out before it runs, so a `done` may queue or flush writes itself.
-void Deliver() {
+long long CurrentFrame() {
+    return Engine::HasCurrent() ? Engine::Current().clock().frameCount() : 0;
+}
+
+// Moves the outcomes the writer has finished into `answered`.
+void CollectFinished(FilesState& s) {
+    for (FileWriter::Finished& finished : s.writer.TakeFinished()) {
+        bool first = true;
+        for (const uint64_t id : finished.requests) {
+            WriteOutcome outcome{finished.outcome.result, first ? finished.outcome.warning : ""};
+            s.answered.emplace(id, std::move(outcome));
+            first = false;
+        }
+    }
+}
+
+// Which waiting requests a delivery answers.
+enum class Answer { All, Ready, Due };
+
+// Runs the `done` of the requests that `answer` selects, oldest request first. A `Due` request
+// whose write is still running is waited for, so that it is answered on its frame whatever the
+// disk's speed. Each is taken out before it runs, so a `done` may queue or flush writes itself.
+void Deliver(Answer answer) {
     FilesState& s = State();
     for (auto& [done, result] : std::exchange(s.refused, {})) {
         if (done) done(result);
     }
-    for (FileWriter::Finished& finished : s.writer.TakeFinished()) {
-        if (!finished.outcome.warning.empty()) Log::Warning(finished.outcome.warning);
-        for (const uint64_t id : finished.requests) {
-            const auto it = s.waiting.find(id);
-            if (it == s.waiting.end()) continue;
-            const Files::WriteDone done = std::move(it->second);
-            s.waiting.erase(it);
-            done(finished.outcome.result);
+    if (answer == Answer::All) s.writer.WaitIdle();
+    CollectFinished(s);
+    const long long frame = CurrentFrame();
+    std::vector<uint64_t> ids;
+    for (const auto& [id, request] : s.waiting) {
+        if (answer == Answer::Due && request.dueFrame > frame) continue;
+        if (answer == Answer::Ready && !s.answered.contains(id)) continue;
+        ids.push_back(id);
+    }
+    for (const uint64_t id : ids) {
+        auto it = s.waiting.find(id);
+        if (it == s.waiting.end()) continue;
+        if (!s.answered.contains(id)) {
+            s.writer.WaitFor(it->second.file);
+            CollectFinished(s);
         }
+        const WriteOutcome outcome = std::move(s.answered[id]);
+        s.answered.erase(id);
+        const Files::WriteDone done = std::move(it->second.done);
+        s.waiting.erase(it);
+        if (!outcome.warning.empty()) Log::Warning(outcome.warning);
+        if (done) done(outcome.result);
     }
 }
 
@@ -377,18 +418,18 @@ void Files::WriteAllTextLater(std::string_view path, std::string text, WriteDone
         s.refused.emplace_back(std::move(done), Failure{target.error()});
         return;
     }
+    fs::path file = target.value();
     const uint64_t id = s.writer.Submit(std::move(target).value(), std::move(text));
-    if (done) s.waiting.emplace(id, std::move(done));
+    s.waiting.emplace(id, FilesState::Waiting{std::move(done), std::move(file),
+                                              CurrentFrame() + kAnswerAfterFrames});
 }
 
 void Files::FinishWrites() {
-    State().writer.WaitIdle();
-    Deliver();
+    Deliver(Answer::All);
 }
 
 void Files::DeliverWrites() {
-    if (State().delivery == WriteDelivery::NextFrame) State().writer.WaitIdle();
-    Deliver();
+    Deliver(State().delivery == WriteDelivery::AfterFixedFrames ? Answer::Due : Answer::Ready);
 }
 
 void Files::SetWriteDelivery(WriteDelivery delivery) {

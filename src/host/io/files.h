@@ -17,11 +17,13 @@ namespace host {
 // load (before the old scene goes), at quit (after OnApplicationQuit) and when it is destroyed.
 // Without a running engine, outcomes wait for the next DeliverWrites or FinishWrites.
 enum class WriteDelivery {
-    // Each frame start first waits until the I/O thread is idle, so the outcome of a write
-    // requested in frame N is delivered at the start of frame N + 1, never earlier or later,
-    // however fast the disk is. Traces stay identical run to run. The default: the headless
-    // backend and the tests run with it. The write still runs beside the rest of frame N.
-    NextFrame,
+    // The outcome of a write requested in frame N is delivered at the start of frame
+    // N + Files::kAnswerAfterFrames (or at an earlier FinishWrites), never at another frame: a
+    // write still running then is waited for. Traces stay identical run to run, and a disk
+    // flush, which takes far less than that many frames even in a headless run at thousands of
+    // times real time, is almost never waited for. The default: the headless backend and the
+    // tests run with it.
+    AfterFixedFrames,
     // A frame start delivers the outcomes that are ready and waits for nothing, so no frame
     // waits on the disk; the frame an outcome arrives in depends on the disk. For a window.
     WhenReady,
@@ -34,6 +36,10 @@ enum class FileFailPoint { None, Open, Write, Sync, Rename, FolderSync };
 
 class Files {
   public:
+    // Frames between a queued write and its outcome under WriteDelivery::AfterFixedFrames: two
+    // seconds at the headless 60 Hz step, shorter than the game's periodic save interval.
+    static constexpr long long kAnswerAfterFrames = 120;
+
     // Paths given to the operations below are either relative to the data folder, or absolute
     // and inside it (so `DataFolder() + "/PlayerData.save"` works). A path that leads outside
     // the folder (through "..", an absolute path elsewhere, or a symbolic link) is refused with

@@ -181,6 +181,7 @@ TEST_F(GameSaveHelperTest, SaveWithWhiteSpaceAroundOrInsideLoadsTheSameRecord) {
     record._CompleteLevels.resize(100);
     save->_SavedData = record;
     ASSERT_TRUE(save->SaveData());
+    Files::FinishWrites();
     const std::string written = data.Read(kFile);
     ASSERT_GT(written.size(), 76u * 2);  // long enough to be wrapped twice
 
@@ -274,7 +275,7 @@ TEST_F(GameSaveHelperTest, UnreadableFileAtCreationStillLeavesAPersistentInstanc
 }
 
 // The disk refusing a write shows on the I/O thread, after SaveData has returned and the
-// notification has gone: the error reaches the log and the trace at the next frame start, the
+// notification has gone: the error reaches the log and the trace when the outcome is delivered, the
 // earlier file stays whole, and the next save of the very same record writes it again.
 TEST_F(GameSaveHelperTest, FailedWriteKeepsTheEarlierFileAndTheNextSaveTriesAgain) {
     GameSaveHelper* save = MakeSave();
@@ -291,7 +292,7 @@ TEST_F(GameSaveHelperTest, FailedWriteKeepsTheEarlierFileAndTheNextSaveTriesAgai
         host::LogCapture log;
         EXPECT_TRUE(save->SaveData());
         EXPECT_EQ(log.Count(host::LogLevel::Error), 0);
-        Frames(1);
+        Frames(static_cast<int>(Files::kAnswerAfterFrames));
         Files::SetFailPointForTests(host::FileFailPoint::None);
         EXPECT_EQ(log.Count(host::LogLevel::Error), 1);
         EXPECT_EQ(data.Read(kFile), before);
@@ -306,7 +307,7 @@ TEST_F(GameSaveHelperTest, FailedWriteKeepsTheEarlierFileAndTheNextSaveTriesAgai
     }
 
     ASSERT_TRUE(save->SaveData());
-    Frames(1);
+    Frames(static_cast<int>(Files::kAnswerAfterFrames));
     EXPECT_EQ(trace.Named("save").back(),
               (nlohmann::ordered_json{{"t", trace.Named("save").back()["t"]},
                                       {"f", trace.Named("save").back()["f"]},
@@ -480,20 +481,23 @@ TEST_F(GameSaveHelperTest, AnotherComponentWritingTheFileMakesTheNextSaveWriteAg
     EXPECT_EQ(first->_SavedData._Money, 500.0f);
 }
 
-// With the default delivery the outcome of a save asked for in a frame is traced at the start
-// of the next frame, whatever the disk: traces are the same run to run.
-TEST_F(GameSaveHelperTest, AWriteIsTracedAtTheStartOfTheFrameAfterTheRequest) {
+// With the default delivery the outcome of a save asked for in a frame is traced a fixed number
+// of frames later, whatever the disk: traces are the same run to run.
+TEST_F(GameSaveHelperTest, AWriteIsTracedAFixedNumberOfFramesAfterTheRequest) {
     GameSaveHelper* save = MakeSave();
     Frames(3);
+    Files::FinishWrites();
     host::TraceCapture trace;
     for (int i = 0; i < 3; ++i) {
         save->_SavedData._Money += 1;
         ASSERT_TRUE(save->SaveData());
         const int requested = engine.clock().frameCount();
+        const int delay = static_cast<int>(Files::kAnswerAfterFrames);
+        Frames(delay - 1);
         EXPECT_EQ(trace.Count("save"), i);
         Frames(2);
         ASSERT_EQ(trace.Count("save"), i + 1);
-        EXPECT_EQ(trace.Named("save")[i]["f"], requested + 1);
+        EXPECT_EQ(trace.Named("save")[i]["f"], requested + delay);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -336,13 +337,16 @@ TEST_F(FilesTest, DeleteAndSyncWriteComeAfterAQueuedWriteOfTheFile) {
     EXPECT_EQ(folder.Read("b.save"), "direct");
 }
 
-// With the default delivery, the outcome of a write asked for in one frame arrives at the start
-// of the next frame, never in the frame of the request; quitting delivers what is left.
-TEST_F(FilesTest, OutcomesReachTheEngineAtTheNextFrameStartAndAtQuit) {
+// With the default delivery, the outcome of a write arrives at the start of the frame a fixed
+// number of frames after the request, never earlier or later, however fast the disk is; quitting
+// delivers what is left.
+TEST_F(FilesTest, OutcomesReachTheEngineAFixedNumberOfFramesLaterAndAtQuit) {
     host::Engine engine;
     Answers answers;
     engine.Frame(1.0 / 60);
     Files::WriteAllTextLater("PlayerData.save", "x", answers.Done());
+    for (long long i = 1; i < Files::kAnswerAfterFrames; ++i)
+        engine.Frame(1.0 / 60);
     EXPECT_TRUE(answers.got.empty());
     engine.Frame(1.0 / 60);
     EXPECT_EQ(answers.got, Names{"ok"});
@@ -351,6 +355,24 @@ TEST_F(FilesTest, OutcomesReachTheEngineAtTheNextFrameStartAndAtQuit) {
     engine.Quit();
     EXPECT_EQ(answers.got, (Names{"ok", "ok"}));
     EXPECT_EQ(folder.Read("PlayerData.save"), "y");
+}
+
+// When the window's rule delivers whatever is ready, a finished write is answered at the next
+// frame start.
+TEST_F(FilesTest, WhenReadyDeliversAFinishedWriteAtTheNextFrameStart) {
+    host::Engine engine;
+    Files::SetWriteDelivery(host::WriteDelivery::WhenReady);
+    Answers answers;
+    Files::WriteAllTextLater("PlayerData.save", "x", answers.Done());
+    Files::FinishWrites();
+    EXPECT_EQ(answers.got, Names{"ok"});
+    Files::WriteAllTextLater("PlayerData.save", "y", answers.Done());
+    for (int i = 0; i < 1000 && answers.got.size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine.Frame(1.0 / 60);
+    }
+    Files::SetWriteDelivery(host::WriteDelivery::AfterFixedFrames);
+    EXPECT_EQ(answers.got, (Names{"ok", "ok"}));
 }
 
 // A folder-sync warning from the I/O thread is logged on the main thread, at delivery.
