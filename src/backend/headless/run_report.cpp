@@ -68,11 +68,15 @@ void RunReport::See(const nlohmann::ordered_json& line) {
         levelOpen_ = true;
         ++totals_.levels;
     } else if (ev == "result") {
-        const std::string outcome = Text(line, "outcome");
-        if (outcome == "complete") ++totals_.completed;
-        if (outcome == "fail") ++totals_.failed;
-        level_.outcome = outcome;
+        SetOutcome(Text(line, "outcome"));
         level_.multiplier = Number(line, "multiplier");
+        level_.multiplierKnown = true;
+    } else if (ev == "state") {
+        // A level can also end without the runner's result, by a call to the game controller
+        // (a script does that); its state change still tells how it ended.
+        const std::string to = Text(line, "to");
+        if (to == "Completed") SetOutcome("complete");
+        if (to == "Failed") SetOutcome("fail");
     } else if (ev == "money") {
         const double delta = Number(line, "delta");
         totals_.moneyGained += delta;
@@ -93,15 +97,26 @@ void RunReport::See(const nlohmann::ordered_json& line) {
     }
 }
 
+void RunReport::SetOutcome(const std::string& outcome) {
+    if (!level_.outcome.empty() || outcome.empty()) return;
+    level_.outcome = outcome;
+    if (outcome == "complete") ++totals_.completed;
+    if (outcome == "fail") ++totals_.failed;
+}
+
 void RunReport::CloseLevel() {
     if (!levelOpen_) return;
     levelOpen_ = false;
     if (onLevel_) onLevel_(level_);
+    level_ = LevelReport();
 }
 
 std::string LevelLine(const LevelReport& level) {
     std::string result = "not finished";
-    if (level.outcome == "complete") result = "completed x" + Amount(level.multiplier);
+    if (level.outcome == "complete") {
+        result = "completed";
+        if (level.multiplierKnown) result += " x" + Amount(level.multiplier);
+    }
     if (level.outcome == "fail") result = "failed";
     return fmt::format("level {:<3} {:<20} {:<15} {:<24} {}", level.number, level.levelName, result,
                        Money(level.moneyGained, level.moneyTotal, level.moneyKnown),

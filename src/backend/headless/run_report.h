@@ -13,10 +13,11 @@ namespace headless {
 
 // One level, from the event that set it up to the next level's (or the end of the run).
 struct LevelReport {
-    long long number = 0;     // the level the player sees, from 1
-    std::string levelName;    // the template played
-    std::string outcome;      // "complete", "fail", or empty when the run stopped first
-    double multiplier = 0;    // of a completed level
+    long long number = 0;   // the level the player sees, from 1
+    std::string levelName;  // the template played
+    std::string outcome;    // "complete", "fail", or empty when the run stopped first
+    double multiplier = 0;  // of a completed level, when the runner's result told it
+    bool multiplierKnown = false;
     double moneyGained = 0;   // money added (less spent) while it was played
     double moneyTotal = 0;    // the saved money after it, when a money event told it
     bool moneyKnown = false;  // whether moneyTotal is known
@@ -58,6 +59,9 @@ class RunReport {
 
   private:
     void See(const nlohmann::ordered_json& line);
+    // The first word on how the level ended counts; the runner's result and the game's state
+    // change both tell it.
+    void SetOutcome(const std::string& outcome);
     void CloseLevel();
 
     LevelListener onLevel_;
