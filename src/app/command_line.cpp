@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -80,6 +81,7 @@ std::optional<std::string> ShapeProblem(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (IsHelp(arg)) continue;
+        if (arg == "--") return std::string("unexpected argument '--'");
         if (arg.rfind("--", 0) != 0) {
             if (arg.rfind('-', 0) == 0) return "unknown option " + Quote(arg);
             return "unexpected argument " + Quote(arg) + "; every option starts with --";
@@ -87,7 +89,7 @@ std::optional<std::string> ShapeProblem(const std::vector<std::string>& args) {
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         const Spec* spec = FindSpec(name);
-        if (spec == nullptr) return "unknown option " + Quote(name) + "";
+        if (spec == nullptr) return "unknown option " + Quote(name);
         if (++seen[name] > 1 && spec->takesValue) return name + " is given more than once";
         if (!spec->takesValue) {
             if (equals != std::string::npos) return name + " takes no value";
@@ -112,7 +114,8 @@ std::optional<std::string> ReadWhole(std::string_view text, T least, T most, T& 
     T value{};
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     const bool whole = end == text.data() + text.size();
-    if (ec == std::errc::result_out_of_range && whole) return "is too large";
+    if (ec == std::errc::result_out_of_range && whole)
+        return text.front() == '-' ? "is below " + std::to_string(least) : "is too large";
     if (ec == std::errc() && whole) {
         if (value < least) return "is below " + std::to_string(least);
         if (value > most) return "is too large";

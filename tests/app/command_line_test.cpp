@@ -40,6 +40,7 @@ TEST(CommandLineTest, EveryMistakeGetsItsOwnSentenceAndStatusTwo) {
         {{"--seed", "1e3"}, seed + "'1e3' is not written in plain digits"},
         {{"--bot", "--levels", "0"}, levels + "'0' is below 1"},
         {{"--bot", "--levels", "2147483648"}, levels + "'2147483648' is too large"},
+        {{"--bot", "--levels", "-2147483649"}, levels + "'-2147483649' is below 1"},
         {{"--bot", "--levels", "two"}, levels + "'two' is not a number"},
         {{"--levels", "3"}, "--levels needs --bot"},
         {{"--bot-profile", kContent + "/bot.json"}, "--bot-profile needs --bot"},
@@ -64,6 +65,7 @@ TEST(CommandLineTest, EveryMistakeGetsItsOwnSentenceAndStatusTwo) {
         {{"--fast"}, "unknown option '--fast'"},
         {{"-x"}, "unknown option '-x'"},
         {{"Game"}, "unexpected argument 'Game'; every option starts with --"},
+        {{"--bot", "--"}, "unexpected argument '--'"},
     };
     for (const Case& c : cases) {
         std::string joined;
