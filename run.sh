@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The README's two commands.
 #   ./run.sh [-- game arguments]   install what is missing, build the release preset, start the game
+#                                  (no arguments: there is no window yet, so the bot plays five
+#                                  levels headless and the run prints what happened)
 #   ./run.sh test                  install what is missing, build the dev preset, run every test,
 #                                  then the file and save tests under ThreadSanitizer (tsan preset)
 set -euo pipefail

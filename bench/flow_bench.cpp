@@ -13,16 +13,15 @@
 #include "host/host_types.h"
 #include "host/io/files.h"
 #include "host/io/prefs.h"
+#include "host/unique_temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 void BM_GameSceneReload(benchmark::State& state) {
-    const fs::path data = fs::temp_directory_path() / "viralrush-flow-bench";
-    fs::remove_all(data);
-    fs::create_directories(data);
-    host::Files::SetDataFolder(data.string());
+    const host_test::UniqueTempFolder data("viralrush-flow-bench-");
+    host::Files::SetDataFolder(data.path().string());
     host::Prefs::Reload();
     host::Log::SetConsoleEnabled(false);
     host::RegisterHostTypes();
@@ -45,7 +44,6 @@ void BM_GameSceneReload(benchmark::State& state) {
     GameSaveHelper::OnSaveFileLoaded.Clear();
     host::Log::SetConsoleEnabled(true);
     host::Files::SetDataFolder("");
-    fs::remove_all(data);
 }
 BENCHMARK(BM_GameSceneReload)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,7 @@
 #include "host/host_types.h"
 #include "host/io/files.h"
 #include "host/io/prefs.h"
+#include "host/unique_temp_folder.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ const fs::path kContent = fs::path(VIRALRUSH_SOURCE_DIR) / "content";
 // Each run starts from a fresh save: the test level is level 1 of a new save, and the track
 // tour's script picks level 2 itself.
 void FreshSave(const fs::path& data) {
-    fs::remove_all(data);
-    fs::create_directories(data);
+    for (const auto& entry : fs::directory_iterator(data))
+        fs::remove_all(entry.path());
     host::Prefs::Reload();
     GameSaveHelper::OnSaveFileLoaded.Clear();
 }
@@ -66,7 +67,8 @@ bool RunCompletes(const headless::ScriptPlayer& script, double seconds) {
 }
 
 void RunLevel(benchmark::State& state, const LevelRun& level) {
-    const fs::path data = fs::temp_directory_path() / "viralrush-level-bench";
+    const host_test::UniqueTempFolder folder("viralrush-level-bench-");
+    const fs::path& data = folder.path();
     host::Files::SetDataFolder(data.string());
     host::Log::SetConsoleEnabled(false);
     host::RegisterHostTypes();
@@ -96,7 +98,6 @@ void RunLevel(benchmark::State& state, const LevelRun& level) {
     GameSaveHelper::OnSaveFileLoaded.Clear();
     host::Log::SetConsoleEnabled(true);
     host::Files::SetDataFolder("");
-    fs::remove_all(data);
 }
 void BM_TestLevelRun(benchmark::State& state) {
     RunLevel(state, kTestLevel);

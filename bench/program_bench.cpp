@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -21,6 +20,7 @@
 #include "host/host_types.h"
 #include "host/io/files.h"
 #include "host/io/prefs.h"
+#include "host/unique_temp_folder.h"
 
 namespace {
 
@@ -28,13 +28,6 @@ namespace fs = std::filesystem;
 
 const fs::path kContent = fs::path(VIRALRUSH_SOURCE_DIR) / "content";
 constexpr double kSecondsPerLevel = 120;  // the program's own safety limit with the bot
-
-// A data folder of this process alone, on the disk that holds the temporary folder.
-fs::path UniqueDataFolder() {
-    std::string pattern = (fs::temp_directory_path() / "viralrush-program-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return {};
-    return pattern;
-}
 
 double ProcessCpuSeconds() {
     timespec ts{};
@@ -97,11 +90,9 @@ ProgramRun PlayLevels(const fs::path& data, int levels) {
 
 void BM_WholeProgramBotRun(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
-    const fs::path data = UniqueDataFolder();
-    if (data.empty()) {
-        state.SkipWithError("no temporary data folder");
-        return;
-    }
+    // A data folder of this process alone, on the disk that holds the temporary folder.
+    const host_test::UniqueTempFolder folder("viralrush-program-bench-");
+    const fs::path& data = folder.path();
     host::Files::SetDataFolder(data.string());
     host::Log::SetConsoleEnabled(false);
     host::RegisterHostTypes();
@@ -132,7 +123,6 @@ void BM_WholeProgramBotRun(benchmark::State& state) {
     GameSaveHelper::OnSaveFileLoaded.Clear();
     host::Log::SetConsoleEnabled(true);
     host::Files::SetDataFolder("");
-    fs::remove_all(data);
 }
 BENCHMARK(BM_WholeProgramBotRun)->Arg(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -18,10 +18,9 @@
 #include "host/core/scene.h"
 #include "host/core/scene_object.h"
 #include "host/io/files.h"
+#include "host/unique_temp_folder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 SavedData Record() {
     SavedData d;
@@ -38,19 +37,11 @@ SavedData Record() {
 // A data folder of its own for the benchmarks that touch the disk.
 class BenchFolder {
   public:
-    BenchFolder() : path_(fs::temp_directory_path() / "viralrush-save-bench") {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        host::Files::SetDataFolder(path_.string());
-    }
-    ~BenchFolder() {
-        host::Files::SetDataFolder("");
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
+    BenchFolder() { host::Files::SetDataFolder(folder_.path().string()); }
+    ~BenchFolder() { host::Files::SetDataFolder(""); }
 
   private:
-    fs::path path_;
+    host_test::UniqueTempFolder folder_{"viralrush-save-bench-"};
 };
 
 void BM_SaveSerialiseAndEncrypt(benchmark::State& state) {

@@ -15,7 +15,7 @@ constexpr std::uint32_t kValueSteps = (1u << 24) - 1;
 
 }  // namespace
 
-void Random::Seed(std::uint32_t seed) {
+void Random::Seed(std::uint64_t seed) {
     state = 0;
     NextU32();
     state += seed;

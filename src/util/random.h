@@ -12,10 +12,11 @@ class Random {
     // too, so a run is reproducible until someone (the app's start-up or `--seed`) reseeds it.
     static constexpr std::uint32_t kDefaultSeed = 0x5EED1234u;
 
-    explicit Random(std::uint32_t seed = kDefaultSeed) { Seed(seed); }
+    explicit Random(std::uint64_t seed = kDefaultSeed) { Seed(seed); }
 
-    // Restarts the sequence; two generators seeded alike produce identical draws.
-    void Seed(std::uint32_t seed);
+    // Restarts the sequence; two generators seeded alike produce identical draws. Every 64-bit
+    // seed starts from a state of its own (a seed below 2^32 from the one it always had).
+    void Seed(std::uint64_t seed);
 
     // The next raw 32-bit output; every draw below is built on it.
     std::uint32_t NextU32();
@@ -35,7 +36,7 @@ class Random {
     // The process-wide generator behind the value ranges and every "global" draw. One main
     // thread uses it; nothing locks it.
     static Random& Global();
-    static void SeedGlobal(std::uint32_t seed) { Global().Seed(seed); }
+    static void SeedGlobal(std::uint64_t seed) { Global().Seed(seed); }
 
   private:
     // A uniform integer in [0, bound); bound must be positive.

@@ -1,8 +1,6 @@
-// A fresh, empty data folder for one test: made unique under the system temp folder, installed
-// as the data folder while the object lives, then removed with everything in it.
+// A fresh, empty data folder for one test: a folder of its own under the system temp folder,
+// installed as the data folder while the object lives, then removed with everything in it.
 #pragma once
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,41 +10,33 @@
 #include <vector>
 
 #include "host/io/files.h"
+#include "host/unique_temp_folder.h"
 
 namespace host_test {
 
 class TempDataFolder {
   public:
     TempDataFolder() : previous_(host::Files::DataFolder()) {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("viralrush-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-        host::Files::SetDataFolder(path_.string());
+        host::Files::SetDataFolder(folder_.path().string());
     }
-    ~TempDataFolder() {
-        host::Files::SetDataFolder(previous_);
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
+    ~TempDataFolder() { host::Files::SetDataFolder(previous_); }
     TempDataFolder(const TempDataFolder&) = delete;
     TempDataFolder& operator=(const TempDataFolder&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
     // Direct access to the folder's content, past the code under test.
     std::string Read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
+        std::ifstream in(folder_.path() / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
+        std::ofstream(folder_.path() / name, std::ios::binary) << text;
     }
     // The names in the folder (not below it), sorted.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
@@ -55,7 +45,7 @@ class TempDataFolder {
 
   private:
     std::string previous_;
-    std::filesystem::path path_;
+    UniqueTempFolder folder_{"viralrush-test-"};
 };
 
 }  // namespace host_test

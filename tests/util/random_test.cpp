@@ -22,6 +22,9 @@ std::vector<std::uint32_t> FirstOutputs(Random rng, int n) {
 TEST(RandomTest, SeedDeterminesTheSequence) {
     EXPECT_EQ(FirstOutputs(Random(42), 16), FirstOutputs(Random(42), 16));
     EXPECT_NE(FirstOutputs(Random(42), 16), FirstOutputs(Random(43), 16));
+    // Seeds that differ only above the low 32 bits are different seeds, not the same one cut.
+    EXPECT_NE(FirstOutputs(Random(42), 16), FirstOutputs(Random(42 + (1ull << 32)), 16));
+    EXPECT_NE(FirstOutputs(Random(0), 16), FirstOutputs(Random(~0ull), 16));
 
     Random rng(42);
     rng.NextU32();

@@ -1,6 +1,7 @@
 #include "backend/headless/content_checker.h"
 
 #include <algorithm>
+#include <set>
 
 #include "backend/headless/script_player.h"
 #include "host/core/engine.h"
@@ -29,10 +30,24 @@ std::vector<fs::path> JsonFiles(const fs::path& folder, bool recursive) {
     return out;
 }
 
-void Collect(const std::vector<host::LoadError>& errors, ContentReport& report) {
-    for (const host::LoadError& e : errors)
-        report.errors.push_back(e.ToString());
-}
+// A prefab that fails to load is not kept by the engine, so every scene or prefab that refers
+// to it loads it again and gets its errors again, after the check of the prefab itself has
+// reported them. Each problem is reported once, where it was first found.
+class Problems {
+  public:
+    explicit Problems(ContentReport& report) : report_(report) {}
+    void Add(const std::string& line) {
+        if (seen_.insert(line).second) report_.errors.push_back(line);
+    }
+    void Add(const std::vector<host::LoadError>& errors) {
+        for (const host::LoadError& e : errors)
+            Add(e.ToString());
+    }
+
+  private:
+    ContentReport& report_;
+    std::set<std::string> seen_;
+};
 
 }  // namespace
 
@@ -46,11 +61,12 @@ ContentReport CheckContent(const fs::path& folder) {
     // A private engine: prefabs load into its template store and nothing ever runs.
     host::Engine engine;
     engine.SetContentFolder(folder);
+    Problems problems(report);
     for (const fs::path& file : JsonFiles(folder / "prefabs", true)) {
         ++report.filesChecked;
         std::vector<host::LoadError> errors;
         engine.LoadPrefab(fs::relative(file, folder).generic_string(), errors);
-        Collect(errors, report);
+        problems.Add(errors);
     }
     for (const fs::path& file : JsonFiles(folder / "scenes", false)) {
         ++report.filesChecked;
@@ -63,14 +79,14 @@ ContentReport CheckContent(const fs::path& folder) {
             loader.LoadScene(doc);
             errors = loader.errors();
         }
-        Collect(errors, report);
+        problems.Add(errors);
     }
     for (const fs::path& file : JsonFiles(folder / "scripts", false)) {
         ++report.filesChecked;
         ScriptPlayer script;
         script.Load(file);
         for (const std::string& e : script.errors())
-            report.errors.push_back(e);
+            problems.Add(e);
     }
     return report;
 }

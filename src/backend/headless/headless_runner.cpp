@@ -34,6 +34,7 @@ void HeadlessRunner::Step() {
 RunSummary HeadlessRunner::Run() {
     RunSummary summary;
     const auto start = std::chrono::steady_clock::now();
+    RunReport report(onLevel_);
     if (!Prepare(summary.error)) return summary;
     while (engine_.clock().time() + 1e-9 < options_.seconds && !engine_.quitRequested() &&
            !(bot_ != nullptr && bot_->done())) {
@@ -52,6 +53,9 @@ RunSummary HeadlessRunner::Run() {
     summary.frames = engine_.clock().frameCount();
     summary.gameSeconds = engine_.clock().time();
     summary.realMilliseconds = std::chrono::duration<double, std::milli>(end - start).count();
+    report.Finish();
+    summary.totals = report.totals();
+    summary.events = report.eventCounts();
     return summary;
 }
 

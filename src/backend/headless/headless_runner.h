@@ -4,10 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "backend/headless/bot.h"
+#include "backend/headless/run_report.h"
 #include "backend/headless/script_player.h"
 #include "host/core/engine.h"
 
@@ -18,7 +20,7 @@ struct RunOptions {
     double step = 1.0 / 60.0;  // real seconds per frame
     std::string scene;         // empty: an empty scene
     std::filesystem::path content = "content";
-    std::optional<uint32_t> seed;  // seeds the global random generator
+    std::optional<uint64_t> seed;  // seeds the global random generator
 };
 
 struct RunSummary {
@@ -27,6 +29,9 @@ struct RunSummary {
     double gameSeconds = 0;
     double realMilliseconds = 0;
     std::string error;
+    // What the game did during the run, from its trace events (counted as they passed).
+    RunTotals totals;
+    std::map<std::string, long long, std::less<>> events;  // event name -> how many
 };
 
 class HeadlessRunner {
@@ -44,12 +49,15 @@ class HeadlessRunner {
     // Lets the bot play during the run (not owned; may be null); the run ends early once the bot
     // is done.
     void SetBot(Bot* bot) { bot_ = bot; }
+    // Hears each level of the run as the game moves past it (and the last one when the run ends).
+    void SetLevelListener(RunReport::LevelListener listener) { onLevel_ = std::move(listener); }
 
   private:
     host::Engine& engine_;
     RunOptions options_;
     ScriptPlayer* script_ = nullptr;
     Bot* bot_ = nullptr;
+    RunReport::LevelListener onLevel_;
 };
 
 // The data folder a headless run uses when none is given.

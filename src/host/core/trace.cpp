@@ -24,7 +24,8 @@ struct TraceState {
     std::string path;
     int linesSinceFlush = 0;
     Trace::Clock clock;
-    std::vector<TraceCapture*> captures;
+    std::vector<std::pair<int, Trace::Listener>> listeners;
+    int lastListenerId = 0;
     int logSinkId = 0;
     // Set while a line is being written, so that a log line raised on the way (a failed write)
     // does not re-enter Emit.
@@ -37,7 +38,7 @@ TraceState& State() {
 }
 
 bool Listening(const TraceState& s) {
-    return s.file.is_open() || !s.captures.empty();
+    return s.file.is_open() || !s.listeners.empty();
 }
 
 void ForwardLogLine(LogLevel level, std::string_view text) {
@@ -140,20 +141,48 @@ void Trace::Emit(std::string_view ev, nlohmann::ordered_json fields) {
 
     s.emitting = true;
     if (s.file.is_open()) WriteLine(s, line);
-    for (TraceCapture* capture : s.captures)
-        capture->events_.push_back(line);
+    for (const auto& [id, listener] : s.listeners)
+        listener(line);
     s.emitting = false;
 }
 
-TraceCapture::TraceCapture() {
-    State().captures.push_back(this);
+int Trace::AddListener(Listener listener) {
+    TraceState& s = State();
+    const int id = ++s.lastListenerId;
+    s.listeners.emplace_back(id, std::move(listener));
+    UpdateLogSink();
+    return id;
+}
+
+void Trace::RemoveListener(int id) {
+    std::erase_if(State().listeners, [id](const auto& entry) { return entry.first == id; });
     UpdateLogSink();
 }
 
-TraceCapture::~TraceCapture() {
-    std::erase(State().captures, this);
-    UpdateLogSink();
+TraceListening::TraceListening(Trace::Listener listener)
+    : id_(Trace::AddListener(std::move(listener))) {}
+
+TraceListening::~TraceListening() {
+    Trace::RemoveListener(id_);
 }
+
+TraceCounter::TraceCounter()
+    : listening_([this](const nlohmann::ordered_json& line) {
+          const std::string& ev = line["ev"].get_ref<const std::string&>();
+          if (auto it = counts_.find(ev); it != counts_.end()) {
+              ++it->second;
+              return;
+          }
+          counts_.emplace(ev, 1);
+      }) {}
+
+long long TraceCounter::Count(std::string_view ev) const {
+    const auto it = counts_.find(ev);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+TraceCapture::TraceCapture()
+    : listening_([this](const nlohmann::ordered_json& line) { events_.push_back(line); }) {}
 
 std::vector<nlohmann::ordered_json> TraceCapture::Named(std::string_view ev) const {
     std::vector<nlohmann::ordered_json> out;

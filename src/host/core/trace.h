@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,16 +43,48 @@ class Trace {
     // Records one event. `fields` must be a JSON object (or empty); the keys "t", "f" and "ev"
     // belong to the line and are refused in it with a warning, as is a non-object.
     static void Emit(std::string_view ev, nlohmann::ordered_json fields = {});
+
+    // Sees every event as it is emitted, the whole line object ("t", "f" and "ev" included);
+    // what it keeps of it is its own business. A listener must not add or remove listeners.
+    using Listener = std::function<void(const nlohmann::ordered_json& line)>;
+    // Returns the id that removes it again (never 0).
+    static int AddListener(Listener listener);
+    static void RemoveListener(int id);
+};
+
+// Keeps a trace listener for as long as it lives.
+class TraceListening {
+  public:
+    explicit TraceListening(Trace::Listener listener);
+    ~TraceListening();
+    TraceListening(const TraceListening&) = delete;
+    TraceListening& operator=(const TraceListening&) = delete;
+
+  private:
+    int id_ = 0;
+};
+
+// Counts the events emitted while it lives by name, keeping nothing else, so a run of any length
+// costs it one entry per kind of event.
+class TraceCounter {
+  public:
+    TraceCounter();
+
+    // Event name -> how many were emitted, sorted by name.
+    const std::map<std::string, long long, std::less<>>& counts() const { return counts_; }
+    long long Count(std::string_view ev) const;
+
+  private:
+    std::map<std::string, long long, std::less<>> counts_;
+    TraceListening listening_;
 };
 
 // Holds every event emitted while it lives (also when no file is open); for tests. Each event is
-// the whole line object, "t", "f" and "ev" included.
+// the whole line object, "t", "f" and "ev" included. A long run is better watched by a listener
+// that keeps only what it needs.
 class TraceCapture {
   public:
     TraceCapture();
-    ~TraceCapture();
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
 
     const std::vector<nlohmann::ordered_json>& events() const { return events_; }
     // The events named `ev`, in emission order.
@@ -60,8 +93,8 @@ class TraceCapture {
     void Clear() { events_.clear(); }
 
   private:
-    friend class Trace;
     std::vector<nlohmann::ordered_json> events_;
+    TraceListening listening_;
 };
 
 }  // namespace host

@@ -16,6 +16,7 @@
 #include "host/io/files.h"
 #include "host/io/prefs.h"
 #include "host/temp_data_folder.h"
+#include "host/unique_temp_folder.h"
 
 namespace {
 
@@ -524,14 +525,14 @@ class SaveSceneTest : public GameSaveHelperTest {
         ]})";
         engine.SetContentFolder(content);
     }
-    ~SaveSceneTest() override { fs::remove_all(content); }
 
     SaveListener* Listener() { return scene().FindObjectOfType<SaveListener>(); }
     int SaveComponents() {
         return static_cast<int>(scene().FindObjectsOfType<GameSaveHelper>(true).size());
     }
 
-    fs::path content = data.path().string() + "-content";
+    host_test::UniqueTempFolder contentFolder{"viralrush-content-"};
+    fs::path content = contentFolder.path();
 };
 
 TEST_F(SaveSceneTest, ReloadNotifiesWithTheFileCopyAndKeepsTheFirstRecordInUse) {

@@ -222,6 +222,16 @@ TEST_F(TestLevelTest, BotPlaysTwoLevelsOfTheGameSceneThroughToTheNext) {
     const nlohmann::json record = SavedRecord();
     EXPECT_EQ(record["_ExternalLevel"], 3);
     EXPECT_EQ(record["_LevelsCompleted"], 3);
+    // The runner's own report, counted as the events passed, agrees with the full capture.
+    EXPECT_EQ(summary.totals.levels, 2);
+    EXPECT_EQ(summary.totals.completed, 2);
+    EXPECT_EQ(summary.totals.saves, trace.Count("save"));
+    for (const auto& [ev, n] : summary.events)
+        EXPECT_EQ(n, trace.Count(ev)) << ev;
+    std::set<std::string> kinds;
+    for (const auto& e : trace.events())
+        kinds.insert(e["ev"].get<std::string>());
+    EXPECT_EQ(summary.events.size(), kinds.size());
     for (const auto& log : trace.Named("log"))
         ADD_FAILURE() << log.dump();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/core/log.h"
+#include "host/unique_temp_folder.h"
 
 namespace {
 
@@ -25,17 +26,15 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path) {
 class TraceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        path_ = std::filesystem::path(::testing::TempDir()) /
-                (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 ".trace.jsonl");
+        path_ = folder_.path() / "trace.jsonl";
         Trace::SetClock([this] { return std::pair<double, long long>{time_, frame_}; });
     }
     void TearDown() override {
         Trace::Close();
         Trace::SetClock(nullptr);
-        std::filesystem::remove(path_);
     }
 
+    host_test::UniqueTempFolder folder_{"viralrush-trace-"};
     std::filesystem::path path_;
     double time_ = 1.5;
     long long frame_ = 90;
@@ -108,6 +107,26 @@ TEST_F(TraceTest, CaptureListensWithoutAFileAndOnlyWhileItLives) {
 
     // Nobody listens now: emitting is a no-op, not a crash.
     Trace::Emit("popup", {{"kind", "rating"}});
+}
+
+// A counter sees what a capture sees but keeps one number per kind of event; while only a
+// counter listens, warnings still become log events.
+TEST_F(TraceTest, CounterCountsEventsByNameWhileItLives) {
+    host::LogCapture quiet;
+    host::TraceCounter counter;
+    {
+        TraceCapture alongside;
+        for (int i = 0; i < 1000; ++i)
+            Trace::Emit("count", {{"value", i}});
+        Trace::Emit("save", {{"ok", true}});
+        EXPECT_EQ(alongside.Count("count"), 1000);
+    }
+    host::Log::Warning("low on likes");
+    EXPECT_EQ(counter.Count("count"), 1000);
+    EXPECT_EQ(counter.Count("save"), 1);
+    EXPECT_EQ(counter.Count("log"), 1);
+    EXPECT_EQ(counter.Count("money"), 0);
+    EXPECT_EQ(counter.counts().size(), 3u);
 }
 
 TEST_F(TraceTest, LogLinesAtWarningAndAboveBecomeLogEvents) {

@@ -1,0 +1,302 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <map>
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Option values are read as text and checked here, not by the parser's own converters and
+// checks, so that each mistake gets a sentence of its own.
+struct Texts {
+    std::string seconds, scene, content, dataDir, seed, trace, script, platform, checkContent,
+        botProfile, levels;
+};
+
+struct Spec {
+    const char* name;
+    bool takesValue;
+};
+
+constexpr Spec kSpecs[] = {
+    {"--headless", false}, {"--seconds", true},       {"--scene", true},  {"--content", true},
+    {"--data-dir", true},  {"--seed", true},          {"--script", true}, {"--trace", true},
+    {"--platform", true},  {"--check-content", true}, {"--bot", false},   {"--bot-profile", true},
+    {"--levels", true},    {"--verbose", false},
+};
+
+// What each option's value must be, as the message says it.
+const std::map<std::string, std::string, std::less<>> kWants = {
+    {"--seconds", "a number above 0"},
+    {"--scene", "the name of a scene in CONTENT/scenes"},
+    {"--content", "a folder"},
+    {"--data-dir", "a folder"},
+    {"--seed", "a whole number from 0 to 18446744073709551615"},
+    {"--script", "a file"},
+    {"--trace", "a file to write"},
+    {"--platform", "desktop, android or ios"},
+    {"--check-content", "a folder"},
+    {"--bot-profile", "a file"},
+    {"--levels", "a whole number from 1 to 2147483647"},
+};
+
+const Spec* FindSpec(std::string_view name) {
+    for (const Spec& s : kSpecs) {
+        if (name == s.name) return &s;
+    }
+    return nullptr;
+}
+
+// The user's text in a message; a very long one is cut, so a message stays one readable line.
+std::string Quote(std::string_view text) {
+    constexpr size_t kLongest = 40;
+    if (text.size() <= kLongest) return "'" + std::string(text) + "'";
+    return "'" + std::string(text.substr(0, kLongest)) + "...'";
+}
+
+std::string MustBe(std::string_view option, std::string_view value, std::string_view problem) {
+    return std::string(option) + " must be " + kWants.at(std::string(option)) + "; " +
+           Quote(value) + " " + std::string(problem);
+}
+
+bool IsHelp(std::string_view arg) {
+    return arg == "-h" || arg == "--help";
+}
+
+// The first mistake in the shape of the command line: unknown options, stray words, options
+// without their value, flags with one, options given twice. The parser proper then only binds.
+std::optional<std::string> ShapeProblem(const std::vector<std::string>& args) {
+    std::map<std::string, int, std::less<>> seen;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (IsHelp(arg)) continue;
+        if (arg == "--") return std::string("unexpected argument '--'");
+        if (arg.rfind("--", 0) != 0) {
+            if (arg.rfind('-', 0) == 0) return "unknown option " + Quote(arg);
+            return "unexpected argument " + Quote(arg) + "; every option starts with --";
+        }
+        const size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const Spec* spec = FindSpec(name);
+        if (spec == nullptr) return "unknown option " + Quote(name);
+        if (++seen[name] > 1 && spec->takesValue) return name + " is given more than once";
+        if (!spec->takesValue) {
+            if (equals != std::string::npos) return name + " takes no value";
+            continue;
+        }
+        const std::string needs = name + " needs a value: " + kWants.at(name);
+        if (equals != std::string::npos) {
+            if (equals + 1 == arg.size()) return needs;
+            continue;
+        }
+        if (i + 1 == args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0)
+            return needs;
+        ++i;
+    }
+    return std::nullopt;
+}
+
+// Reads a whole number the way a person writes one: plain digits, nothing around them.
+// Returns the problem with the text when it is not a whole number from `least` to `most`.
+template <typename T>
+std::optional<std::string> ReadWhole(std::string_view text, T least, T most, T& out) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const bool whole = end == text.data() + text.size();
+    if (ec == std::errc::result_out_of_range && whole)
+        return text.front() == '-' ? "is below " + std::to_string(least) : "is too large";
+    if (ec == std::errc() && whole) {
+        if (value < least) return "is below " + std::to_string(least);
+        if (value > most) return "is too large";
+        out = value;
+        return std::nullopt;
+    }
+    // Not plain digits: say what it is instead.
+    const std::string copy(text);
+    char* stop = nullptr;
+    const double number = std::strtod(copy.c_str(), &stop);
+    const bool isNumber = !copy.empty() && !std::isspace(static_cast<unsigned char>(copy[0])) &&
+                          stop == copy.c_str() + copy.size() && !std::isnan(number);
+    if (!isNumber) return "is not a number";
+    if (number < static_cast<double>(least)) return "is below " + std::to_string(least);
+    if (number != std::floor(number)) return "is not a whole number";
+    return "is not written in plain digits";
+}
+
+std::optional<std::string> ReadPositive(std::string_view text, double& out) {
+    const std::string copy(text);
+    if (copy.empty() || std::isspace(static_cast<unsigned char>(copy[0]))) return "is not a number";
+    char* stop = nullptr;
+    errno = 0;
+    const double number = std::strtod(copy.c_str(), &stop);
+    if (stop != copy.c_str() + copy.size() || std::isnan(number)) return "is not a number";
+    const bool underflow = errno == ERANGE && std::fabs(number) < 1;
+    if (std::signbit(number) || (number == 0 && !underflow)) return "is not above 0";
+    if (std::isinf(number)) return "is too large";
+    if (underflow) return "is too small";
+    out = number;
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckExisting(std::string_view option, const std::string& path,
+                                         bool folder) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return MustBe(option, path, "does not exist");
+    if (folder && !fs::is_directory(status)) return MustBe(option, path, "is not a folder");
+    if (!folder && fs::is_directory(status)) return MustBe(option, path, "is a folder");
+    return std::nullopt;
+}
+
+// Converts and checks the values, and how the options go together; the first problem, if any.
+std::optional<std::string> ReadValues(const Texts& t, const CLI::App& app, Options& o) {
+    const auto given = [&app](const char* name) { return app.count(name) > 0; };
+    if (given("--seconds")) {
+        if (auto p = ReadPositive(t.seconds, o.seconds)) return MustBe("--seconds", t.seconds, *p);
+        o.secondsGiven = true;
+    }
+    if (given("--content")) {
+        if (auto p = CheckExisting("--content", t.content, true)) return p;
+        o.content = t.content;
+    }
+    if (given("--scene")) {
+        const fs::path file = fs::path(o.content) / "scenes" / (t.scene + ".json");
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec))
+            return MustBe("--scene", t.scene, "has no file " + file.string());
+        o.scene = t.scene;
+    }
+    if (given("--data-dir")) {
+        std::error_code ec;
+        if (fs::exists(t.dataDir, ec) && !fs::is_directory(t.dataDir, ec))
+            return MustBe("--data-dir", t.dataDir, "is not a folder");
+        o.dataDir = t.dataDir;
+    }
+    if (given("--seed")) {
+        std::uint64_t seed = 0;
+        constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+        if (auto p = ReadWhole<std::uint64_t>(t.seed, 0, kMost, seed))
+            return MustBe("--seed", t.seed, *p);
+        o.seed = seed;
+    }
+    if (given("--script")) {
+        if (auto p = CheckExisting("--script", t.script, false)) return p;
+        o.script = t.script;
+    }
+    if (given("--trace")) o.trace = t.trace;
+    if (given("--platform")) {
+        if (t.platform != "desktop" && t.platform != "android" && t.platform != "ios")
+            return MustBe("--platform", t.platform, "is none of them");
+        o.platform = t.platform;
+    }
+    if (given("--check-content")) {
+        if (auto p = CheckExisting("--check-content", t.checkContent, true)) return p;
+        o.checkContent = t.checkContent;
+    }
+    if (given("--bot-profile")) {
+        if (!o.bot) return std::string("--bot-profile needs --bot");
+        if (auto p = CheckExisting("--bot-profile", t.botProfile, false)) return p;
+        o.botProfile = t.botProfile;
+    }
+    if (given("--levels")) {
+        if (!o.bot) return std::string("--levels needs --bot");
+        constexpr int kMost = std::numeric_limits<int>::max();
+        if (auto p = ReadWhole<int>(t.levels, 1, kMost, o.levels))
+            return MustBe("--levels", t.levels, *p);
+    }
+    return std::nullopt;
+}
+
+void Describe(CLI::App& app, Options& o, Texts& t) {
+    app.add_flag("--headless", o.headless, "Run without a window at a fixed time step");
+    app.add_option("--seconds", t.seconds,
+                   "Seconds of game time to run headless (default 10; with --bot a safety limit)")
+        ->type_name("SECONDS");
+    app.add_option("--scene", t.scene, "Scene to load, CONTENT/scenes/NAME.json (default Game)")
+        ->type_name("NAME");
+    app.add_option("--content", t.content, "Content folder (default content)")->type_name("DIR");
+    app.add_option("--data-dir", t.dataDir, "Folder for the save file and preferences")
+        ->type_name("DIR");
+    app.add_option("--seed", t.seed, "Seed of the random generator")->type_name("N");
+    app.add_option("--script", t.script, "Play timed input, calls and advert outcomes from a file")
+        ->type_name("FILE");
+    app.add_option("--trace", t.trace, "Write trace events as JSON lines to this file")
+        ->type_name("FILE");
+    app.add_option("--platform", t.platform, "Platform to behave as: desktop, android or ios")
+        ->type_name("NAME");
+    app.add_option("--check-content", t.checkContent,
+                   "Check every scene, prefab and script of a content folder, then exit")
+        ->type_name("DIR");
+    app.add_flag("--bot", o.bot, "Play by itself through the finger input path");
+    app.add_option("--bot-profile", t.botProfile,
+                   "With --bot: its profile (default CONTENT/bot.json)")
+        ->type_name("FILE");
+    app.add_option("--levels", t.levels, "With --bot: stop once this many levels have ended")
+        ->type_name("N");
+    app.add_flag("--verbose", o.verbose, "Print informational log lines too");
+}
+
+CommandLine Failure(std::string message) {
+    CommandLine line;
+    line.exitStatus = kCommandLineErrorStatus;
+    line.output = std::move(message);
+    return line;
+}
+
+}  // namespace
+
+double Options::RunSeconds() const {
+    if (bot && !secondsGiven) return kBotSecondsPerLevel * std::max(levels, 1);
+    return seconds;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    if (args.empty()) {
+        // There is no window to open yet: show the game being played.
+        line.options.headless = true;
+        line.options.bot = true;
+        line.options.levels = kLevelsWithoutArguments;
+        return line;
+    }
+    const bool help = std::any_of(args.begin(), args.end(), IsHelp);
+    if (!help) {
+        if (auto problem = ShapeProblem(args)) return Failure(*problem);
+    }
+    CLI::App app{"Viral Rush: a runner game where the player is a like count.", "viralrush"};
+    Texts texts;
+    Describe(app, line.options, texts);
+    // CLI11 takes the arguments in reverse order.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        line.exitStatus = 0;
+        line.output = app.help();
+        return line;
+    } catch (const CLI::ParseError& e) {
+        return Failure(e.what());
+    }
+    if (auto problem = ReadValues(texts, app, line.options)) return Failure(*problem);
+    return line;
+}
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return ParseCommandLine(args);
+}
+
+}  // namespace app

@@ -1,0 +1,135 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::CommandLine;
+using app::ParseCommandLine;
+
+const std::string kSource = VIRALRUSH_SOURCE_DIR;
+const std::string kContent = kSource + "/content";
+
+TEST(CommandLineTest, EveryMistakeGetsItsOwnSentenceAndStatusTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string seed = "--seed must be a whole number from 0 to 18446744073709551615; ";
+    const std::string levels = "--levels must be a whole number from 1 to 2147483647; ";
+    const std::string seconds = "--seconds must be a number above 0; ";
+    const std::vector<Case> cases = {
+        {{"--seconds", "abc"}, seconds + "'abc' is not a number"},
+        {{"--seconds", "0"}, seconds + "'0' is not above 0"},
+        {{"--seconds", "-3"}, seconds + "'-3' is not above 0"},
+        {{"--seconds=1e400"}, seconds + "'1e400' is too large"},
+        {{"--seconds", "1e-400"}, seconds + "'1e-400' is too small"},
+        {{"--seconds", "-1e-400"}, seconds + "'-1e-400' is not above 0"},
+        {{"--seconds", "nan"}, seconds + "'nan' is not a number"},
+        {{"--seconds", "5s"}, seconds + "'5s' is not a number"},
+        {{"--seconds", " 5"}, seconds + "' 5' is not a number"},
+        {{"--seed", "abc"}, seed + "'abc' is not a number"},
+        {{"--seed", "-1"}, seed + "'-1' is below 0"},
+        {{"--seed", "18446744073709551616"}, seed + "'18446744073709551616' is too large"},
+        {{"--seed", std::string(309, '9')},
+         seed + "'" + std::string(40, '9') + "...' is too large"},
+        {{"--seed", "1.5"}, seed + "'1.5' is not a whole number"},
+        {{"--seed", "1e3"}, seed + "'1e3' is not written in plain digits"},
+        {{"--bot", "--levels", "0"}, levels + "'0' is below 1"},
+        {{"--bot", "--levels", "2147483648"}, levels + "'2147483648' is too large"},
+        {{"--bot", "--levels", "-2147483649"}, levels + "'-2147483649' is below 1"},
+        {{"--bot", "--levels", "two"}, levels + "'two' is not a number"},
+        {{"--levels", "3"}, "--levels needs --bot"},
+        {{"--bot-profile", kContent + "/bot.json"}, "--bot-profile needs --bot"},
+        {{"--bot", "--bot-profile", "no-such-profile.json"},
+         "--bot-profile must be a file; 'no-such-profile.json' does not exist"},
+        {{"--platform", "pc"}, "--platform must be desktop, android or ios; 'pc' is none of them"},
+        {{"--content", "no-such-folder"},
+         "--content must be a folder; 'no-such-folder' does not exist"},
+        {{"--check-content", "no-such-folder"},
+         "--check-content must be a folder; 'no-such-folder' does not exist"},
+        {{"--script", "no-such-script.json"},
+         "--script must be a file; 'no-such-script.json' does not exist"},
+        {{"--content", kContent, "--scene", "Nope"},
+         "--scene must be the name of a scene in CONTENT/scenes; 'Nope' has no file " + kContent +
+             "/scenes/Nope.json"},
+        {{"--seconds"}, "--seconds needs a value: a number above 0"},
+        {{"--seed", "--bot"},
+         "--seed needs a value: a whole number from 0 to 18446744073709551615"},
+        {{"--trace="}, "--trace needs a value: a file to write"},
+        {{"--seed", "1", "--seed", "2"}, "--seed is given more than once"},
+        {{"--bot=yes"}, "--bot takes no value"},
+        {{"--fast"}, "unknown option '--fast'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"Game"}, "unexpected argument 'Game'; every option starts with --"},
+        {{"--bot", "--"}, "unexpected argument '--'"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        const CommandLine line = ParseCommandLine(c.args);
+        ASSERT_TRUE(line.exitStatus.has_value());
+        EXPECT_EQ(*line.exitStatus, app::kCommandLineErrorStatus);
+        EXPECT_EQ(line.output, c.message);
+    }
+}
+
+TEST(CommandLineTest, ValuesAreReadAsGiven) {
+    const CommandLine line = ParseCommandLine(
+        {"--headless", "--seconds", "2.5", "--seed", "18446744073709551615", "--content", kContent,
+         "--scene", "Game", "--platform", "ios", "--bot", "--levels=3", "--trace", "t.jsonl",
+         "--data-dir", "some-data", "--verbose"});
+    ASSERT_FALSE(line.exitStatus.has_value()) << line.output;
+    const app::Options& o = line.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.content, kContent);
+    EXPECT_EQ(o.scene, "Game");
+    EXPECT_EQ(o.platform, "ios");
+    EXPECT_TRUE(o.bot);
+    EXPECT_EQ(o.levels, 3);
+    EXPECT_EQ(o.trace, "t.jsonl");
+    EXPECT_EQ(o.dataDir, "some-data");
+    EXPECT_TRUE(o.verbose);
+    // --seconds given: it stays the limit, also with the bot.
+    EXPECT_DOUBLE_EQ(o.RunSeconds(), 2.5);
+}
+
+TEST(CommandLineTest, DefaultsPlayTheGameScene) {
+    const CommandLine headless = ParseCommandLine({"--headless"});
+    ASSERT_FALSE(headless.exitStatus.has_value()) << headless.output;
+    EXPECT_EQ(headless.options.scene, "Game");
+    EXPECT_FALSE(headless.options.bot);
+    EXPECT_FALSE(headless.options.seed.has_value());
+    EXPECT_DOUBLE_EQ(headless.options.RunSeconds(), 10);
+
+    // Without a window, no arguments at all let the bot play a few levels.
+    const CommandLine none = ParseCommandLine(std::vector<std::string>{});
+    ASSERT_FALSE(none.exitStatus.has_value());
+    EXPECT_TRUE(none.options.headless);
+    EXPECT_TRUE(none.options.bot);
+    EXPECT_EQ(none.options.levels, app::kLevelsWithoutArguments);
+    EXPECT_EQ(none.options.scene, "Game");
+    EXPECT_DOUBLE_EQ(none.options.RunSeconds(),
+                     app::kBotSecondsPerLevel * app::kLevelsWithoutArguments);
+}
+
+TEST(CommandLineTest, HelpListsEveryOptionAndExitsZero) {
+    // Help wins over mistakes elsewhere on the line.
+    const CommandLine line = ParseCommandLine({"--seed", "abc", "--help"});
+    ASSERT_TRUE(line.exitStatus.has_value());
+    EXPECT_EQ(*line.exitStatus, 0);
+    for (const char* option : {"--headless", "--seconds", "--scene", "--content", "--data-dir",
+                               "--seed", "--script", "--trace", "--platform", "--check-content",
+                               "--bot", "--bot-profile", "--levels", "--verbose"}) {
+        EXPECT_NE(line.output.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
