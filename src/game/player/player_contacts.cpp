@@ -50,8 +50,11 @@ int RoundToCount(float c) {
 }  // namespace
 
 // SetNumberModels writes the count it shows; a loss that ends the game redraws nothing, so it
-// writes the count it left here instead, and each change is written once.
-void PlayerController::EmitCount() const {
+// writes the count it left here instead. A redraw of an unchanged count (the start count is set
+// at creation and again by the level's set-up) writes nothing, so each change is written once.
+void PlayerController::EmitCount() {
+    if (tracedCount == _CurrentCount) return;
+    tracedCount = _CurrentCount;
     host::Trace::Emit("count", {{"value", _CurrentCount}});
 }
 

@@ -3,6 +3,7 @@
 // reacting to everything it runs into up to the end of the level.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -243,5 +244,8 @@ class PlayerController : public host::Component {
     void ColourDigits();
     void Throw();
     void OnBonusTile(BonusTile& tile);
-    void EmitCount() const;
+    // Writes the count to the trace when it differs from the last one written.
+    void EmitCount();
+
+    std::optional<int> tracedCount;  // the count last written to the trace
 };

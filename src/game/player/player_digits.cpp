@@ -33,7 +33,7 @@ void PlayerController::SetNumberModels() {
     }
     ColourDigits();
     AdjustDigitLikePositions();
-    host::Trace::Emit("count", {{"value", _CurrentCount}});
+    EmitCount();
 }
 
 void PlayerController::ColourDigits() {

@@ -38,6 +38,9 @@ TEST_F(GameSceneTest, LoadNotificationReachesTheListenersBeforeTheLevelIsSetUp) 
     EXPECT_EQ(trace.Named("level")[0]["template"], "Level_1_TestRun");
     // The start count set at level set-up came from the derived upgrades.
     EXPECT_EQ(PlayerController::Instance->_CurrentCount, 1);
+    // The player's creation and the level's set-up both show it: it is traced once.
+    ASSERT_EQ(trace.Count("count"), 1);
+    EXPECT_EQ(trace.Named("count")[0]["value"], 1);
     EXPECT_EQ(Text(scene(), "LevelInProgress")->text, "1");
     EXPECT_FALSE(scene().Find("IncrementalSystemUI", true)->activeSelf());  // level 1
 }

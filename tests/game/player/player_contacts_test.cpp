@@ -97,14 +97,16 @@ struct CountEventCase {
     bool post;  // else a like item
     int count;
     int number;
-    int traced;  // the value of the one count event
+    int traced;  // the value of the one count event; the count itself when it stays put
 };
 
 class CountEventTest : public ContactsTest, public ::testing::WithParamInterface<CountEventCase> {};
 
-TEST_P(CountEventTest, AContactWritesOneCountEvent) {
+// One count event for each change of the count, and none for a contact that leaves it as it was.
+TEST_P(CountEventTest, AContactWritesOneCountEventPerChange) {
     const CountEventCase& c = GetParam();
     Run(c.count);
+    player->SetNumberModels();  // shown, and traced, as the game shows every count
     host::TraceCapture trace;
     if (c.post) {
         auto* post = Track("PostItem")->AddComponent<PostItem>();
@@ -112,6 +114,10 @@ TEST_P(CountEventTest, AContactWritesOneCountEvent) {
         Enter(post->gameObject());
     } else {
         Enter(Item(c.number)->gameObject());
+    }
+    if (c.traced == c.count) {
+        EXPECT_EQ(trace.Count("count"), 0);
+        return;
     }
     ASSERT_EQ(trace.Count("count"), 1);
     EXPECT_EQ(trace.Named("count")[0]["value"], c.traced);
@@ -306,7 +312,14 @@ TEST_P(DrainTest, RoundsHalfToEvenAndCompletesWithMultiplierOne) {
     Enter(*line);  // a second entry starts no second drain
     Frames(60);
     EXPECT_EQ(DrainValues(trace), c.values);
-    EXPECT_EQ(trace.Count("count"), static_cast<int>(c.values.size()));  // one a step
+    // One count event for each step that changes the count shown.
+    int changes = 0;
+    int shown = 3;
+    for (const int v : c.values) {
+        if (v != shown) ++changes;
+        shown = v;
+    }
+    EXPECT_EQ(trace.Count("count"), changes);
     EXPECT_EQ(player->_CurrentCount, 0);
     ASSERT_EQ(trace.Count("result"), 1);
     EXPECT_EQ(trace.Named("result")[0]["outcome"], "complete");
