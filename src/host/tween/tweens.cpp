@@ -434,8 +434,9 @@ void Tweens::Step(uint32_t index, float dt) {
         for (auto& step : s.steps)
             step.done = false;
         previous = 0;
-        if (s.duration <= 0) {
-            // A loop of no length plays once per advance, never endlessly within one.
+        if (IsDue(0, s.duration)) {
+            // A loop of no length (or one within the due tolerance) plays once per advance,
+            // never endlessly within one.
             s.position = 0;
             Fire(s.onUpdate, index, generation);
             return;

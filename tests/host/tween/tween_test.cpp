@@ -307,6 +307,24 @@ TEST_F(TweenTest, LoopsRestartFromTheStartValue) {
     EXPECT_FALSE(t.IsActive());
 }
 
+TEST_F(TweenTest, ALoopShorterThanTheDueToleranceStepsOncePerAdvance) {
+    host::SceneObject& target = Object();
+    float value = 0;
+    int updates = 0;
+    FloatTween(target, value, 1, 1e-6f).SetLoops(-1).OnUpdate([&] { ++updates; });
+    Run(0.3f, 0.1f);
+    EXPECT_EQ(updates, 3);
+}
+
+TEST_F(TweenTest, ALoopOfARelativeTurnRestartsWhereTheTurnBegan) {
+    host::Node& node = Object().node();
+    tweens().RotateBy(node, 90, {0, 1, 0}, 1).SetEase(Ease::Linear).SetLoops(2);
+    Run(1.5f, 0.1f);
+    EXPECT_LT(util::Quat::Angle(node.localRotation(), util::Quat::Euler(0, 45, 0)), 0.1f);
+    Run(0.6f, 0.1f);
+    EXPECT_LT(util::Quat::Angle(node.localRotation(), util::Quat::Euler(0, 90, 0)), 0.1f);
+}
+
 TEST_F(TweenTest, AnEndlessWobbleSequenceKeepsSwingingUntilKilled) {
     host::Node& holder = Object().node();
     holder.SetLocalEulerAngles({0, 0, -10});
