@@ -14,6 +14,10 @@ inline constexpr double kDueTolerance = 1e-5;
 constexpr bool IsDue(double now, double end) {
     return now >= end - kDueTolerance;
 }
+// The same for timelines kept in single precision (tweens), without widening on every advance.
+constexpr bool IsDue(float now, float end) {
+    return now >= end - static_cast<float>(kDueTolerance);
+}
 
 class Clock {
   public:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "host/core/node.h"
 #include "host/core/registry.h"
@@ -414,7 +413,7 @@ void Tweens::Step(uint32_t index, float dt) {
     }
     if (s.delayLeft > 0) {
         s.delayLeft -= dt;
-        if (!IsDue(0, s.delayLeft)) return;
+        if (!IsDue(0.0f, s.delayLeft)) return;
         dt = std::max(0.0f, -s.delayLeft);
         s.delayLeft = 0;
     }
@@ -434,7 +433,7 @@ void Tweens::Step(uint32_t index, float dt) {
         for (auto& step : s.steps)
             step.done = false;
         previous = 0;
-        if (IsDue(0, s.duration)) {
+        if (IsDue(0.0f, s.duration)) {
             // A loop of no length (or one within the due tolerance) plays once per advance,
             // never endlessly within one.
             s.position = 0;
@@ -464,8 +463,12 @@ void Tweens::Advance(float seconds) {
         const uint32_t index = active_[i];
         Slot& s = At(index);
         if (!s.alive || s.nested) continue;
-        const bool fresh = std::exchange(s.fresh, false);
-        Step(index, fresh ? 0.0f : seconds);
+        if (s.fresh) {
+            s.fresh = false;
+            Step(index, 0);
+            continue;
+        }
+        Step(index, seconds);
     }
     --busy_;
     Compact();
