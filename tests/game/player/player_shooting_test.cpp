@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "backend/headless/simulated_haptics.h"
 #include "game/common/haptic_types.h"
 #include "game/player/player_controller.h"
@@ -92,6 +94,10 @@ struct FireRateCase {
     int hz;
     int throws;
 };
+
+void PrintTo(const FireRateCase& c, std::ostream* os) {
+    *os << c.rate << " per second at " << c.hz << " Hz";
+}
 
 class FireRateTest : public ShootingTest, public ::testing::WithParamInterface<FireRateCase> {};
 
