@@ -71,7 +71,7 @@ TEST_F(PoolHelpersTest, DestroyByTimeDestroysItsObject) {
     host::Ref<host::SceneObject> ref(o);
     Frames(89);
     EXPECT_TRUE(ref);
-    Frames(2);
+    Frames(1);  // the frame that reaches 1.5 s
     EXPECT_FALSE(ref);
 }
 

@@ -188,7 +188,8 @@ host::Routine PlayerController::DecreaseCountAfterFinishLine() {
             OnLevelComplete(1);
             co_return;
         }
-        co_await host::Seconds(_FinishLineDecreaseWait);
+        // On schedule, so the drain keeps _StepPerSecond steps a second at any frame rate.
+        co_await host::SecondsOnSchedule(_FinishLineDecreaseWait);
     }
 }
 

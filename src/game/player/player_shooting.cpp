@@ -61,8 +61,10 @@ host::Routine PlayerController::Shoot() {
     throwExtraWait = _ForwardMaxSpeed * _ThrowInterval / _ThrowSpeed;
     while (move) {
         Throw();
-        co_await host::Seconds(throwWait);
-        if (Dragging()) co_await host::Seconds(throwExtraWait);
+        // On schedule: each wait counts from the end of the one before, so the part of a frame
+        // by which a throw comes late is not lost and the rate holds at any frame rate.
+        co_await host::SecondsOnSchedule(throwWait);
+        if (Dragging()) co_await host::SecondsOnSchedule(throwExtraWait);
     }
 }
 

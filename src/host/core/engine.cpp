@@ -74,6 +74,7 @@ void Engine::RunPhase(FramePhase phase) {
 }
 
 void Engine::Frame(double realDelta) {
+    inFrame_ = true;
     clock_.BeginFrame(realDelta);
     // Platform callbacks arrive on the main loop, at the start of a frame.
     for (const FrameStartHook hook : FrameStartHooks())
@@ -95,6 +96,7 @@ void Engine::Frame(double realDelta) {
     scene_->FlushDestroyed(clock_.time());
     templates_->FlushDestroyed(clock_.time());
     DoRequestedLoad();
+    inFrame_ = false;
 }
 
 void Engine::DoRequestedLoad() {

@@ -108,6 +108,8 @@ class Engine {
 
     // One frame of the given real duration.
     void Frame(double realDelta);
+    // True while Frame runs (false between frames, where tests and tools act).
+    bool inFrame() const { return inFrame_; }
     // OnApplicationQuit for every active component, then the Quit phase.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
@@ -129,6 +131,7 @@ class Engine {
     std::filesystem::path contentFolder_ = "content";
     std::optional<std::string> requestedScene_;
     bool quitRequested_ = false;
+    bool inFrame_ = false;
 };
 
 // Shorthands for game code.

@@ -56,7 +56,7 @@ void InvokeScheduler::RunDue() {
     const double now = clock_.time();
     std::vector<Entry> due;
     for (Entry& e : entries_) {
-        if (!e.cancelled && e.target && e.due <= now) {
+        if (!e.cancelled && e.target && IsDue(now, e.due)) {
             due.push_back(e);
             // A repeating entry stays with its next time; a single one is done.
             if (e.repeat > 0) {

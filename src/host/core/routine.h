@@ -20,7 +20,15 @@
 
 namespace host {
 
-enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Condition };
+enum class WaitKind {
+    None,
+    NextFrame,
+    GameSeconds,
+    ScheduledSeconds,
+    RealSeconds,
+    EndOfFrame,
+    Condition
+};
 
 struct WaitRequest {
     WaitKind kind = WaitKind::None;
@@ -78,6 +86,15 @@ struct WaitAwaiter {
 // Waits this many seconds of game time (scaled by the global time scale).
 inline WaitAwaiter Seconds(double s) {
     return {{WaitKind::GameSeconds, s, {}}};
+}
+// Waits this many seconds of game time counted from the end of the routine's previous scheduled
+// wait rather than from the frame it resumed in, so a loop of them keeps its rate at any frame
+// rate: eight waits of 0.125 s take a second at 60 Hz, where Seconds would round each up to a
+// whole number of frames (8 x 8 frames). It counts from now when the wait before was of another
+// kind (or there was none), and when the previous end lies this wait's length or more in the past,
+// so a long frame never brings a burst of catch-up resumes.
+inline WaitAwaiter SecondsOnSchedule(double s) {
+    return {{WaitKind::ScheduledSeconds, s, {}}};
 }
 // Waits this many seconds of real time (runs on while the game is paused).
 inline WaitAwaiter RealSeconds(double s) {

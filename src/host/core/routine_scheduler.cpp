@@ -55,9 +55,10 @@ bool RoutineScheduler::IsDue(const Entry& e, bool endOfFrame) const {
         case WaitKind::NextFrame:
             return true;
         case WaitKind::GameSeconds:
-            return clock_.time() >= e.until;
+        case WaitKind::ScheduledSeconds:
+            return host::IsDue(clock_.time(), e.until);
         case WaitKind::RealSeconds:
-            return clock_.unscaledTime() >= e.until;
+            return host::IsDue(clock_.unscaledTime(), e.until);
         case WaitKind::Condition: {
             const auto& cond = e.handle.promise().request.condition;
             return !cond || cond();
@@ -86,10 +87,16 @@ void RoutineScheduler::Resume(size_t index) {
 
 void RoutineScheduler::ArmWait(Entry& e) {
     const WaitRequest& r = e.handle.promise().request;
+    const double now = clock_.time();
     e.wait = r.kind;
     e.frame = clock_.frameCount();
-    if (r.kind == WaitKind::GameSeconds) e.until = clock_.time() + r.seconds;
+    if (r.kind == WaitKind::GameSeconds) e.until = now + r.seconds;
     if (r.kind == WaitKind::RealSeconds) e.until = clock_.unscaledTime() + r.seconds;
+    if (r.kind == WaitKind::ScheduledSeconds) {
+        const bool onSchedule = e.scheduled && now - e.until < r.seconds;
+        e.until = (onSchedule ? e.until : now) + r.seconds;
+    }
+    e.scheduled = r.kind == WaitKind::ScheduledSeconds;
 }
 
 void RoutineScheduler::ResumeDue() {

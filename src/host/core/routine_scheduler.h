@@ -43,7 +43,8 @@ class RoutineScheduler {
         bool running = false;
         WaitKind wait = WaitKind::None;
         double until = 0;
-        long long frame = 0;  // the frame in which it last suspended
+        bool scheduled = false;  // the last wait was a scheduled one; `until` is its end
+        long long frame = 0;     // the frame in which it last suspended
     };
 
     bool IsDue(const Entry& e, bool endOfFrame) const;

@@ -5,6 +5,7 @@
 #include "host/core/engine.h"
 #include "host/core/log.h"
 #include "host/core/registry.h"
+#include "host/core/time.h"
 
 namespace host {
 namespace {
@@ -317,7 +318,7 @@ void Scene::FlushDestroyed(double gameTime) {
     std::vector<PendingDestroy> due;
     std::vector<PendingDestroy> later;
     for (PendingDestroy& p : pendingDestroy_) {
-        (p.due <= gameTime ? due : later).push_back(p);
+        (IsDue(gameTime, p.due) ? due : later).push_back(p);
     }
     pendingDestroy_ = std::move(later);
     for (const PendingDestroy& p : due) {

@@ -16,8 +16,7 @@ void Clock::BeginFrame(double realDelta) {
 }
 
 bool Clock::NextFixedStep() {
-    // A small tolerance keeps a frame of exactly one fixed step from losing it to rounding.
-    if (fixedTime_ + fixedDeltaTime_ > time_ + 1e-9) {
+    if (!IsDue(time_, fixedTime_ + fixedDeltaTime_)) {
         inFixedStep_ = false;
         return false;
     }

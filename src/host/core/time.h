@@ -4,6 +4,21 @@
 
 namespace host {
 
+// Whether something that ends at `end` on a clock is over at `now`: every wait, delay and timer
+// (routines in game and real time, Invoke, delayed Destroy, tween delays, the fixed step) ends on
+// the first frame whose time has reached its end. The clock sums frame deltas and game code gives
+// waits in single precision, so the two miss each other by rounding and an exact comparison would
+// slip a whole frame; the tolerance absorbs that and stays far below any frame, so nothing ends a
+// frame early either.
+inline constexpr double kDueTolerance = 1e-5;
+constexpr bool IsDue(double now, double end) {
+    return now >= end - kDueTolerance;
+}
+// The same for timelines kept in single precision (tweens), without widening on every advance.
+constexpr bool IsDue(float now, float end) {
+    return now >= end - static_cast<float>(kDueTolerance);
+}
+
 class Clock {
   public:
     // Advances one frame by a real delta (seconds); the game delta is the real delta, capped by

@@ -31,6 +31,7 @@ struct alignas(64) Tweens::Slot {
     bool nested = false;   // a step of a sequence, played by it
     bool alphaOnly = false;
     bool hasOnUpdate = false;
+    bool fresh = false;  // made in a frame before its Tweens phase, whose advance only starts it
     uint8_t components = 1;
     uint32_t generation = 1;
     Handle target;  // index 0: no target

@@ -5,6 +5,7 @@
 
 #include "host/core/node.h"
 #include "host/core/registry.h"
+#include "host/core/time.h"
 #include "host/tween/tween_slot.h"
 #include "util/quat_arc.h"
 
@@ -215,6 +216,7 @@ Tween Tweens::Make(Start& start) {
     s.getter = std::move(start.getter);
     s.onUpdate = nullptr;
     s.hasOnUpdate = false;
+    s.fresh = engine_.inFrame() && engine_.clock().frameCount() != advancedFrame_;
     s.onComplete = nullptr;
     s.vibrato = start.vibrato;
     s.elasticity = start.elasticity;
@@ -286,7 +288,7 @@ void Tweens::RenderSteps(uint32_t index, float /*previous*/, float position) {
     const uint32_t generation = q.generation;
     for (size_t i = 0; i < q.steps.size(); ++i) {
         const Slot::SequenceStep step = q.steps[i];
-        if (step.done || position < step.at) continue;
+        if (step.done || !IsDue(position, step.at)) continue;
         Slot* c = Live(step.slot, step.generation);
         if (!c) {
             q.steps[i].done = true;
@@ -302,11 +304,11 @@ void Tweens::RenderSteps(uint32_t index, float /*previous*/, float position) {
             q.steps[i].done = true;
             continue;
         }
-        const float local = position - step.at - c->delay;
-        if (local < 0) continue;
+        if (!IsDue(position, step.at + c->delay)) continue;
+        const float local = std::max(0.0f, position - step.at - c->delay);
         if (!c->started) Begin(*c);
         const float span = c->duration * static_cast<float>(std::max(1, c->loops));
-        const bool ends = local >= span;
+        const bool ends = IsDue(local, span);
         const float inLoop = ends || c->duration <= 0 ? c->duration : std::fmod(local, c->duration);
         Render(step.slot, 0, inLoop);
         if (ends) q.steps[i].done = true;
@@ -329,6 +331,10 @@ bool Tweens::Fire(TweenCallback& callback, uint32_t index, uint32_t generation) 
 void Tweens::Begin(Slot& s) {
     s.started = true;
     if (!s.getter) return;
+    if (s.kind == Kind::RotateBy) {
+        s.from[0] = 0;  // the angle turned so far; the rotation is read anew at each advance
+        return;
+    }
     s.getter(s.from);
     if (s.alphaOnly) std::copy(s.from, s.from + 3, s.to);
     if (s.kind == Kind::Rotation) {
@@ -360,10 +366,18 @@ void Tweens::Render(uint32_t index, float previous, float position) {
             return;
         }
         case Kind::RotateBy: {
-            const util::Vec3 axis{s.to[0], s.to[1], s.to[2]};
+            // Adds only the part of the turn not yet made to the rotation of the moment, so
+            // turns that overlap on one node each make their whole angle (a restarting loop
+            // turns back by the angle made).
+            const float angle = s.to[3] * e;
+            const float part = angle - s.from[0];
+            if (part == 0) return;
             float v[4];
-            WriteQuat(v, ReadQuat(s.from) * util::Quat::AngleAxis(s.to[3] * e, axis));
+            s.getter(v);
+            const util::Vec3 axis{s.to[0], s.to[1], s.to[2]};
+            WriteQuat(v, (ReadQuat(v) * util::Quat::AngleAxis(part, axis)).Normalized());
             s.setter(v);
+            s.from[0] = angle;
             return;
         }
         case Kind::Punch: {
@@ -399,15 +413,15 @@ void Tweens::Step(uint32_t index, float dt) {
     }
     if (s.delayLeft > 0) {
         s.delayLeft -= dt;
-        if (s.delayLeft > 0) return;
-        dt = -s.delayLeft;
+        if (!IsDue(0.0f, s.delayLeft)) return;
+        dt = std::max(0.0f, -s.delayLeft);
         s.delayLeft = 0;
     }
     const uint32_t generation = s.generation;
     if (!s.started) Begin(s);
     float previous = s.position;
     s.position += dt;
-    while (s.position >= s.duration) {
+    while (IsDue(s.position, s.duration)) {
         Render(index, previous, s.duration);
         if (!Live(index, generation)) return;
         ++s.loopsDone;
@@ -419,13 +433,14 @@ void Tweens::Step(uint32_t index, float dt) {
         for (auto& step : s.steps)
             step.done = false;
         previous = 0;
-        if (s.duration <= 0) {
-            // A loop of no length plays once per advance, never endlessly within one.
+        if (IsDue(0.0f, s.duration)) {
+            // A loop of no length (or one within the due tolerance) plays once per advance,
+            // never endlessly within one.
             s.position = 0;
             Fire(s.onUpdate, index, generation);
             return;
         }
-        s.position -= s.duration;
+        s.position = std::max(0.0f, s.position - s.duration);
     }
     if (s.kind == Kind::Values) {
         // The common case, kept free of the general dispatch.
@@ -446,8 +461,13 @@ void Tweens::Advance(float seconds) {
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
         const uint32_t index = active_[i];
-        const Slot& s = At(index);
+        Slot& s = At(index);
         if (!s.alive || s.nested) continue;
+        if (s.fresh) {
+            s.fresh = false;
+            Step(index, 0);
+            continue;
+        }
         Step(index, seconds);
     }
     --busy_;
@@ -456,6 +476,7 @@ void Tweens::Advance(float seconds) {
 
 void Tweens::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Tweens) {
+        advancedFrame_ = engine_.clock().frameCount();
         Advance(static_cast<float>(engine_.clock().deltaTime()));
     } else if (phase == FramePhase::SceneUnloading) {
         KillAll();

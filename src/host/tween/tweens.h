@@ -1,6 +1,9 @@
 // The tween service: tweens of node poses and of any property reached through a getter and a
 // setter, value tweens and sequences, advanced once a frame at FramePhase::Tweens in game time
-// (scaled by the time scale; a time scale of 0 freezes every tween).
+// (scaled by the time scale; a time scale of 0 freezes every tween). A tween's time begins at the
+// clock's time when it is made: one made during a frame, before that frame's Tweens phase, starts
+// in that phase without advancing (the frame's delta passed before it existed), so a tween and a
+// routine wait made at the same moment end on the same frame.
 //
 // Targets. Every tween names a target object; it is held as a weak reference, and a tween whose
 // target has been destroyed ends silently at its next advance (no value written, no callback).
@@ -10,7 +13,8 @@
 //
 // Start values are read from the getter when a tween starts (after its delay, or when its sequence
 // reaches it), not when it is made, so steps of a sequence continue from where the step before
-// ended. Values are never rounded (no snapping), except that an int value tween reports the
+// ended. Delays, step starts and ends follow host::IsDue: they come with the advance that reaches
+// them. Values are never rounded (no snapping), except that an int value tween reports the
 // nearest integer.
 //
 // Cost: tweens live in pooled slots and callables in fixed inline buffers (getters and setters
@@ -67,8 +71,10 @@ class Tweens : public EngineService {
     Tween MoveAxis(Node& node, Axis axis, float end, float seconds);
     Tween Rotate(Node& node, util::Vec3 endEulerDegrees, float seconds);
     Tween RotateLocal(Node& node, util::Vec3 endEulerDegrees, float seconds);
-    // Turns by a relative angle about an axis of the node's own (local) frame, on top of the
-    // rotation it has when the tween starts.
+    // Turns by a relative angle about an axis of the node's own (local) frame: each advance adds
+    // the part of the angle not yet turned to the node's rotation of that moment, so turns that
+    // overlap (or other code turning the node meanwhile) add up, and any number of overlapping
+    // turns end on the sum of their angles. Rotate and RotateLocal, by contrast, go to an end.
     Tween RotateBy(Node& node, float degrees, util::Vec3 localAxis, float seconds);
     Tween Scale(Node& node, util::Vec3 end, float seconds);
     // A damped oscillation of the local scale around its start value: first towards start +
@@ -149,6 +155,7 @@ class Tweens : public EngineService {
     std::vector<uint32_t> pendingFree_;  // killed slots, freed once no callback is running
     int busy_ = 0;                       // > 0 while tween code or a tween callback runs
     bool activeDirty_ = false;
+    long long advancedFrame_ = -1;  // the frame whose Tweens phase ran last
 };
 
 // The data of a new tween, filled by the shortcuts above.

@@ -332,6 +332,27 @@ INSTANTIATE_TEST_SUITE_P(Steps, DrainTest,
                                            DrainCase{0.5f, {2, 2, 2, 1, 0}},
                                            DrainCase{5, {0}}));  // -2 is shown, and traced, as 0
 
+class DrainRateTest : public ContactsTest, public ::testing::WithParamInterface<int> {};
+
+// The defaults: 10 steps of 2 likes a second, the first step as the finish line is reached, so
+// the first second holds 10 steps and the one due at 1 s comes with the frame that reaches it.
+TEST_P(DrainRateTest, DefaultsDrainTenStepsOfTwoLikesASecond) {
+    const int hz = GetParam();
+    const double dt = 1.0 / hz;
+    Run(1000);
+    host::TraceCapture trace;
+    Enter(*Track("FinishLine"));
+    Frames(hz - 1, dt);
+    EXPECT_EQ(trace.Count("drain"), 10);
+    Frames(1, dt);
+    EXPECT_EQ(trace.Count("drain"), 11);
+    Frames(9 * hz - 1, dt);
+    EXPECT_EQ(trace.Count("drain"), 100);
+    EXPECT_EQ(player->_CurrentCount, 800);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, DrainRateTest, ::testing::Values(60, 30));
+
 TEST_F(ContactsTest, BonusTilesOpenOrEndTheLevel) {
     Play(50);
     auto* tile = Track("Bonus");

@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/player/digit_models.h"
 #include "game/player/number.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_fixture.h"
+#include "game/track/like_item.h"
 #include "game/track/mesh_size_measure.h"
+#include "game/track/post_item.h"
 #include "host/core/log.h"
 #include "host/core/pools.h"
 #include "host/core/trace.h"
@@ -15,6 +19,7 @@
 #include "host/render/material.h"
 #include "host/render/mesh.h"
 #include "host/render/skinned_mesh_renderer.h"
+#include "host/tween/tweens.h"
 
 namespace {
 
@@ -199,6 +204,42 @@ TEST_F(PlayerDigitsTest, SpinEndsWhereItBeganAndARestartSnapsBackFirst) {
     Frames(12);
     EXPECT_NEAR(util::Quat::Angle(spinner->node().localRotation(), util::Quat::Identity()), 0,
                 0.5f);
+}
+
+// Like items (and a post) gained while the row still spins from the one before: each spin adds
+// its own full turn to the rotation of the moment, so the row ends where it began (within the
+// rounding of a rotation turned every frame).
+TEST_F(PlayerDigitsTest, OverlappingSpinsEndWhereTheRowBegan) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> gains;  // one every `apart` frames
+        int apart;
+    };
+    const Case cases[] = {
+        {"two like items 0.1 s apart", {"item", "item"}, 6},
+        {"two like items 0.25 s apart", {"item", "item"}, 15},
+        {"three like items 0.1 s apart", {"item", "item", "item"}, 6},
+        {"a post, then a like item", {"post", "item"}, 7},
+    };
+    for (const Case& c : cases) {
+        Show(5);
+        for (const char* gain : c.gains) {
+            host::SceneObject* o = Make(gain);
+            if (std::string(gain) == "post") {
+                player->OnHitPostItem(*o->AddComponent<PostItem>());
+            } else {
+                auto* item = o->AddComponent<LikeItem>();
+                item->_Count = 1;
+                player->OnHitNumberItem(*item);
+            }
+            Frames(c.apart);
+        }
+        Frames(20);  // past the last spin's 0.3 s
+        EXPECT_FALSE(host::Tweens::Current().IsTweening(spinner->node())) << c.name;
+        EXPECT_NEAR(util::Quat::Angle(spinner->node().localRotation(), util::Quat::Identity()), 0,
+                    0.1f)
+            << c.name << ": " << Yaw(spinner->node());
+    }
 }
 
 }  // namespace

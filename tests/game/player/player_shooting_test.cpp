@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "backend/headless/simulated_haptics.h"
 #include "game/common/haptic_types.h"
 #include "game/player/player_controller.h"
@@ -15,8 +17,9 @@ namespace {
 class ShootingTest : public player_test::PlayerTest {
   protected:
     // A level running with a long-lived projectile template and a throw point at (0, 1, 2).
-    void StartShooting() {
+    void StartShooting(float fireRate = 2) {
         Build(3);
+        player->_BaseFireRate = fireRate;
         host::SceneObject* templ = engine.templates().CreateObject("Like");
         templ->SetTag("ThrowItem");
         templ->AddComponent<ThrowItem>();
@@ -85,6 +88,37 @@ TEST_F(ShootingTest, ThrowsAtTheFireRateAndStretchesEachIntervalDuringADrag) {
     Frames(10);
     EXPECT_EQ(Flying().size(), 4u);
 }
+
+struct FireRateCase {
+    float rate;
+    int hz;
+    int throws;
+};
+
+void PrintTo(const FireRateCase& c, std::ostream* os) {
+    *os << c.rate << " per second at " << c.hz << " Hz";
+}
+
+class FireRateTest : public ShootingTest, public ::testing::WithParamInterface<FireRateCase> {};
+
+// The first throw leaves as play starts, so the first 10 s hold rate x 10 throws, and the one
+// due at 10 s comes with the frame that reaches it.
+TEST_P(FireRateTest, TenSecondsHoldTenTimesTheFireRateOfThrows) {
+    const FireRateCase& c = GetParam();
+    StartShooting(c.rate);
+    const double dt = 1.0 / c.hz;
+    Frames(10 * c.hz - 1, dt);
+    EXPECT_EQ(Flying().size(), static_cast<size_t>(c.throws));
+    Frames(1, dt);
+    EXPECT_EQ(Flying().size(), static_cast<size_t>(c.throws + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, FireRateTest,
+                         ::testing::Values(FireRateCase{2, 60, 20}, FireRateCase{3, 60, 30},
+                                           FireRateCase{5, 60, 50}, FireRateCase{8, 60, 80},
+                                           FireRateCase{10, 60, 100}, FireRateCase{2, 30, 20},
+                                           FireRateCase{3, 30, 30}, FireRateCase{5, 30, 50},
+                                           FireRateCase{8, 30, 80}, FireRateCase{10, 30, 100}));
 
 TEST_F(ShootingTest, ShootingStopsOnceTheRunStops) {
     StartShooting();

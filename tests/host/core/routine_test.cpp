@@ -116,4 +116,66 @@ TEST_F(RoutineTest, DisablingTheComponentKeepsItsRoutines) {
     EXPECT_EQ(w->seen.back(), "frame 1");
 }
 
+// Notes the frame of every turn of a loop of waits.
+class Ticker : public host::Component {
+  public:
+    std::vector<long long> ticks;
+    host::Routine Loop(float seconds, bool onSchedule) {
+        while (true) {
+            ticks.push_back(host::Time::frameCount());
+            if (onSchedule) {
+                co_await host::SecondsOnSchedule(seconds);
+            } else {
+                co_await host::Seconds(seconds);
+            }
+        }
+    }
+    host::Routine AfterANextFrame(float seconds) {
+        co_await host::SecondsOnSchedule(seconds);
+        ticks.push_back(host::Time::frameCount());
+        co_await host::NextFrame();
+        co_await host::SecondsOnSchedule(seconds);
+        ticks.push_back(host::Time::frameCount());
+    }
+};
+
+TEST_F(RoutineTest, ScheduledWaitsKeepTheirRateWherePlainWaitsRoundEachUpToAFrame) {
+    struct Case {
+        float seconds;
+        bool onSchedule;
+        int hz;
+        size_t turnsIn10s;
+    };
+    const Case cases[] = {
+        {0.125f, true, 60, 80},  {0.125f, false, 60, 75}, {0.125f, true, 30, 80},
+        {0.125f, false, 30, 75}, {0.1f, true, 60, 100},   {0.3f, true, 60, 34},
+    };
+    for (const Case& c : cases) {
+        auto* t = Make("ticker")->AddComponent<Ticker>();
+        t->StartRoutine(t->Loop(c.seconds, c.onSchedule));
+        Frames(10 * c.hz - 1, 1.0 / c.hz);
+        EXPECT_EQ(t->ticks.size(), c.turnsIn10s)
+            << c.seconds << (c.onSchedule ? " on schedule" : "") << " at " << c.hz << " Hz";
+        scene().DestroyImmediate(t->gameObject());
+    }
+}
+
+TEST_F(RoutineTest, AScheduledWaitCountsFromNowAfterALongFrameOrAnotherKindOfWait) {
+    auto* t = Make("ticker")->AddComponent<Ticker>();
+    t->StartRoutine(t->Loop(0.1f, true));
+    Frames(6);       // turns at frames 0 and 6
+    Frames(1, 0.3);  // one long frame, 0.2 s past the due turn: no burst of catch-up turns
+    Frames(6);
+    EXPECT_EQ(t->ticks, (std::vector<long long>{0, 6, 7, 13}));
+
+    auto* u = Make("other")->AddComponent<Ticker>();
+    u->StartRoutine(u->AfterANextFrame(0.125f));
+    Frames(20);
+    // Due at 7.5 frames, so it comes at frame 8; after the next-frame wait (frame 9) the second
+    // wait counts from there, not from 0.125 s.
+    ASSERT_EQ(u->ticks.size(), 2u);
+    EXPECT_EQ(u->ticks[0] - 13, 8);
+    EXPECT_EQ(u->ticks[1] - 13, 9 + 8);
+}
+
 }  // namespace

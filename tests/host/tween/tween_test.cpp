@@ -135,6 +135,46 @@ TEST_F(TweenTest, RelativeTurnsInASequenceMakeOneFullTurn) {
     EXPECT_FALSE(s.IsActive());
 }
 
+// Relative turns that overlap each add their own angle to the rotation of the moment, so they
+// end on the sum of their angles (within the rounding of a float rotation turned every advance;
+// a turn that worked from its own start would be tens of degrees off).
+TEST_F(TweenTest, OverlappingRelativeTurnsEndOnTheSumOfTheirAngles) {
+    struct Case {
+        int turns;
+        float apart;  // seconds between the starts of two turns
+        float degrees;
+        float seconds;
+        Ease ease;
+        float endYaw;  // start 30
+    };
+    const Case cases[] = {
+        {2, 0.1f, -360, 0.3f, Ease::Linear, 30},   {3, 0.1f, -360, 0.3f, Ease::Linear, 30},
+        {2, 0.25f, -360, 0.3f, Ease::OutQuad, 30}, {2, 0.05f, 90, 0.5f, Ease::InCirc, 210},
+        {3, 0.2f, -45, 0.3f, Ease::Linear, 255},
+    };
+    for (const Case& c : cases) {
+        host::Node& node = Object().node();
+        node.SetLocalEulerAngles({0, 30, 0});
+        for (int i = 0; i < c.turns; ++i) {
+            tweens().RotateBy(node, c.degrees, {0, 1, 0}, c.seconds).SetEase(c.ease);
+            Run(c.apart);
+        }
+        Run(c.seconds);
+        EXPECT_EQ(tweens().ActiveCount(), 0);
+        EXPECT_LT(util::Quat::Angle(node.localRotation(), util::Quat::Euler(0, c.endYaw, 0)), 0.1f)
+            << c.turns << " turns of " << c.degrees << " " << c.apart << " s apart";
+    }
+}
+
+TEST_F(TweenTest, ARelativeTurnKeepsWhatOthersTurnMeanwhile) {
+    host::Node& node = Object().node();
+    tweens().RotateBy(node, 90, {0, 0, 1}, 1).SetEase(Ease::Linear);
+    Run(0.5f);
+    node.SetLocalRotation(node.localRotation() * util::Quat::Euler(0, 0, 10));
+    Run(0.5f);
+    EXPECT_LT(util::Quat::Angle(node.localRotation(), util::Quat::Euler(0, 0, 100)), 0.1f);
+}
+
 TEST_F(TweenTest, PunchSwingsAroundTheStartAndReturnsToItExactly) {
     struct Case {
         float elasticity;
@@ -265,6 +305,24 @@ TEST_F(TweenTest, LoopsRestartFromTheStartValue) {
     EXPECT_EQ(value, 1.0f);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(TweenTest, ALoopShorterThanTheDueToleranceStepsOncePerAdvance) {
+    host::SceneObject& target = Object();
+    float value = 0;
+    int updates = 0;
+    FloatTween(target, value, 1, 1e-6f).SetLoops(-1).OnUpdate([&] { ++updates; });
+    Run(0.3f, 0.1f);
+    EXPECT_EQ(updates, 3);
+}
+
+TEST_F(TweenTest, ALoopOfARelativeTurnRestartsWhereTheTurnBegan) {
+    host::Node& node = Object().node();
+    tweens().RotateBy(node, 90, {0, 1, 0}, 1).SetEase(Ease::Linear).SetLoops(2);
+    Run(1.5f, 0.1f);
+    EXPECT_LT(util::Quat::Angle(node.localRotation(), util::Quat::Euler(0, 45, 0)), 0.1f);
+    Run(0.6f, 0.1f);
+    EXPECT_LT(util::Quat::Angle(node.localRotation(), util::Quat::Euler(0, 90, 0)), 0.1f);
 }
 
 TEST_F(TweenTest, AnEndlessWobbleSequenceKeepsSwingingUntilKilled) {
