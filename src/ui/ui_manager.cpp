@@ -13,6 +13,7 @@
 #include "host/core/trace.h"
 #include "host/io/prefs.h"
 #include "host/tween/tweens.h"
+#include "util/math.h"
 #include "util/number_text.h"
 
 namespace {
@@ -78,7 +79,7 @@ void UIManager::OnLevelCompleted(float multiplier) {
     SetShown(_LevelCompletePanel, true);
     const PlayerController* player = PlayerController::Instance.get();
     const int count = player != nullptr ? player->_CurrentCount : 0;
-    const int total = static_cast<int>(static_cast<float>(count) * multiplier);
+    const int total = util::SaturatingTruncate(static_cast<float>(count) * multiplier);
     if (host::UIText* money = _LevelMoneyText.get()) {
         money->text = util::FixedText(player != nullptr ? player->MoneyCollected() : 0, 0);
     }

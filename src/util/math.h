@@ -137,6 +137,15 @@ inline constexpr int SaturatingAdd(int a, int b) {
     constexpr long long kMin = -kMax - 1;
     return static_cast<int>(sum > kMax ? kMax : (sum < kMin ? kMin : sum));
 }
+// v truncated toward zero as a C cast does, but held within the int range (a value past either
+// end stays at that end; NaN gives 0), where the plain cast would be undefined.
+inline constexpr int SaturatingTruncate(float v) {
+    if (!(v == v)) return 0;
+    // -2^31 and 2^31 are exact floats; every float strictly between converts into range.
+    if (v >= 2147483648.0f) return 2147483647;
+    if (v <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
 // Wraps an angle in degrees into [0, 360).
 float WrapDegrees(float degrees);
 // The shortest signed difference from a to b in degrees, in (-180, 180].

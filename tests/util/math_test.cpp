@@ -70,3 +70,24 @@ TEST(SaturatingAddTest, StopsAtEitherEndOfTheIntRange) {
     for (const Case& c : cases)
         EXPECT_EQ(util::SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
+
+TEST(SaturatingTruncateTest, CutsTowardZeroWithinTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        float v;
+        int expected;
+    } cases[] = {
+        {2.9f, 2},
+        {-2.9f, -2},
+        {0.0f, 0},
+        {3e9f, kMax},
+        {-3e9f, kMin},
+        {2147483648.0f, kMax},
+        {-2147483648.0f, kMin},
+        {std::numeric_limits<float>::infinity(), kMax},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(util::SaturatingTruncate(c.v), c.expected) << c.v;
+}
