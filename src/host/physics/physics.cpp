@@ -68,6 +68,7 @@ void Physics::Register(Collider& collider) {
     if (freeHandles_.empty()) {
         handle = static_cast<uint32_t>(places_.size());
         places_.emplace_back();
+        cursors_.emplace_back();
     } else {
         handle = freeHandles_.back();
         freeHandles_.pop_back();
@@ -79,10 +80,10 @@ void Physics::Register(Collider& collider) {
     p.collider = &collider;
     p.serial = collider.serial_;
     p.handle = handle;
-    p.changed = true;
-    places_[handle] = {static_cast<uint32_t>(moving_.size()), Table::Moving};
+    places_[handle] = {static_cast<uint32_t>(moving_.size()), Table::Moving, false};
+    cursors_[handle] = {};
     moving_.push_back(p);
-    changedList_.push_back(handle);
+    List(collider, places_[handle]);
     collider.transform().AddWatcher(collider);
     ++registered_;
     pending_ = true;
@@ -98,6 +99,7 @@ void Physics::Unregister(Collider& collider) {
         ++stillHoles_;
     }
     place.table = Table::None;
+    place.listed = false;
     freeHandles_.push_back(collider.handle_);
     departed_.push_back(collider.serial_);
     for (std::vector<Enter>* list : dispatching_) {
@@ -114,26 +116,26 @@ void Physics::Unregister(Collider& collider) {
 
 void Physics::MarkChanged(Collider& collider) {
     if (collider.physics_ != this) return;
-    const uint32_t handle = collider.handle_;
-    Place& place = places_[handle];
+    Place& place = places_[collider.handle_];
     pending_ = true;
-    if (place.table == Table::Moving) {
-        Proxy& p = moving_[place.index];
-        if (p.changed) return;
-        p.changed = true;
-        changedList_.push_back(handle);
-        return;
+    if (place.listed) return;
+    if (place.table != Table::Moving) {
+        // It leaves the still table; its entry stays there as a hole, so the order holds.
+        Proxy& entry = ProxyAt(place);
+        Proxy p = entry;
+        entry.collider = nullptr;
+        ++stillHoles_;
+        p.quietSteps = 0;
+        place = {static_cast<uint32_t>(moving_.size()), Table::Moving, false};
+        moving_.push_back(p);
     }
-    // It leaves the still table; its entry stays there as a hole, so the order holds.
-    Proxy& entry = ProxyAt(place);
-    Proxy p = entry;
-    entry.collider = nullptr;
-    ++stillHoles_;
-    p.changed = true;
-    p.quietSteps = 0;
-    place = {static_cast<uint32_t>(moving_.size()), Table::Moving};
-    moving_.push_back(p);
-    changedList_.push_back(handle);
+    List(collider, place);
+}
+
+void Physics::List(Collider& collider, Place& place) {
+    place.listed = true;
+    changed_.push_back({collider.handle_, &collider, &collider.transform()});
+    pending_ = true;
 }
 
 void Physics::BodiesChanged(SceneObject& object) {
@@ -201,30 +203,32 @@ void Physics::DropDeparted() {
 }
 
 size_t Physics::RefreshChanged() {
-    // The colliders and their nodes lie on the heap; the list is in the order they changed,
-    // which usually follows the order they were made in. Fetch ahead in two stages: the
-    // collider first, then (once it is in cache) the node it sits on.
+    // The colliders and their nodes lie on the heap, in the order they changed, which usually
+    // follows the order they were made in; their entries lie in the moving table in z order.
+    // Fetch all three a few changes ahead.
     constexpr size_t kAhead = 8;
-    auto colliderOf = [&](size_t i) -> Collider* {
-        const Place& place = places_[changedList_[i]];
-        return place.table == Table::Moving ? moving_[place.index].collider : nullptr;
-    };
-    const size_t n = changedList_.size();
+    const size_t n = changed_.size();
     size_t count = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n) __builtin_prefetch(colliderOf(i + 2 * kAhead));
         if (i + kAhead < n) {
-            if (const Collider* ahead = colliderOf(i + kAhead)) {
-                const char* node = reinterpret_cast<const char*>(&ahead->gameObject().node());
-                __builtin_prefetch(node);
-                __builtin_prefetch(node + 64);
-                __builtin_prefetch(node + 128);
+            const Change& ahead = changed_[i + kAhead];
+            const char* collider = reinterpret_cast<const char*>(ahead.collider);
+            const char* node = reinterpret_cast<const char*>(ahead.node);
+            for (int line = 0; line < 3; ++line) {
+                __builtin_prefetch(collider + 64 * line);
+                __builtin_prefetch(node + 64 * line);
             }
+            const Place& place = places_[ahead.handle];
+            if (place.table == Table::Moving) __builtin_prefetch(&moving_[place.index]);
         }
-        const Place& place = places_[changedList_[i]];
-        if (place.table != Table::Moving) continue;  // left since
+        const Change& change = changed_[i];
+        Place& place = places_[change.handle];
+        // Repeats and colliders that left since were listed too.
+        if (!place.listed || place.table != Table::Moving) continue;
         Proxy& p = moving_[place.index];
-        if (p.collider == nullptr || !p.changed) continue;
+        if (p.collider != change.collider) continue;
+        place.listed = false;
+        p.changed = true;
         p.collider->RefreshShape();
         p.bounds = p.collider->bounds_;
         p.trigger = p.collider->isTrigger;
@@ -239,6 +243,7 @@ void Physics::SortMoving() {
     if (movingHoles_ > 0) {
         std::erase_if(moving_, [](const Proxy& p) { return p.collider == nullptr; });
         movingHoles_ = 0;
+        PlaceAll(moving_, Table::Moving);
     }
     // Insertion sort: linear while the order of the last step still nearly holds. A large upset
     // (many colliders joined, a teleport of many) falls back to a full sort.
@@ -252,6 +257,7 @@ void Physics::SortMoving() {
         size_t j = i;
         while (j > 0 && moving_[j - 1].bounds.min.z > p.bounds.min.z) {
             moving_[j] = moving_[j - 1];
+            places_[moving_[j].handle].index = static_cast<uint32_t>(j);
             --j;
             if (++shifts > budget) {
                 fallBack = true;
@@ -259,15 +265,20 @@ void Physics::SortMoving() {
             }
         }
         moving_[j] = p;
+        places_[p.handle].index = static_cast<uint32_t>(j);
     }
-    if (fallBack) std::sort(moving_.begin(), moving_.end(), kByMinZ);
-    PlaceAll(moving_, Table::Moving);
+    if (fallBack) {
+        std::sort(moving_.begin(), moving_.end(), kByMinZ);
+        PlaceAll(moving_, Table::Moving);
+    }
 }
 
 void Physics::PlaceAll(std::vector<Proxy>& table, Table which) {
     for (size_t i = 0; i < table.size(); ++i) {
-        if (table[i].collider != nullptr)
-            places_[table[i].handle] = {static_cast<uint32_t>(i), which};
+        if (table[i].collider == nullptr) continue;
+        Place& place = places_[table[i].handle];
+        place.index = static_cast<uint32_t>(i);
+        place.table = which;
     }
 }
 
@@ -289,6 +300,7 @@ void Physics::QueryStill() {
     // they run without branches over a run of candidates, noting those that pass.
     constexpr size_t kRun = 64;
     uint32_t passed[kRun];
+    if (still_.empty() && stillLong_.empty()) return;
     for (Proxy& m : moving_) {
         if (!m.changed) continue;
         // Still colliders that reach m along z start no earlier than stillReach_ before it.
@@ -311,29 +323,29 @@ void Physics::QueryStill() {
     }
 }
 
-size_t Physics::FirstStillFrom(Proxy& m, float z) {
+size_t Physics::FirstStillFrom(const Proxy& m, float z) {
     // The first key at or past z. A collider that moved a little since its last look-up finds it
     // a few steps from where that one began; otherwise a binary search over the keys, which lie
     // apart from the table so that the search stays in cache.
     constexpr int kWalk = 16;
     const size_t n = stillMinZ_.size();
-    if (m.stillCursorVersion == stillVersion_) {
-        size_t i = std::min<size_t>(m.stillCursor, n);
+    StillCursor& cursor = cursors_[m.handle];
+    if (cursor.version == stillVersion_) {
+        size_t i = std::min<size_t>(cursor.index, n);
         for (int steps = 0; steps < kWalk; ++steps) {
             if (i > 0 && stillMinZ_[i - 1] >= z) {
                 --i;
             } else if (i < n && stillMinZ_[i] < z) {
                 ++i;
             } else {
-                m.stillCursor = static_cast<uint32_t>(i);
+                cursor.index = static_cast<uint32_t>(i);
                 return i;
             }
         }
     }
     const size_t i = static_cast<size_t>(std::lower_bound(stillMinZ_.begin(), stillMinZ_.end(), z) -
                                          stillMinZ_.begin());
-    m.stillCursor = static_cast<uint32_t>(i);
-    m.stillCursorVersion = stillVersion_;
+    cursor = {static_cast<uint32_t>(i), stillVersion_};
     return i;
 }
 
@@ -390,7 +402,7 @@ void Physics::UpdateOverlaps(std::vector<Enter>& entered) {
 }
 
 void Physics::Settle(size_t changedCount) {
-    changedList_.clear();
+    changed_.clear();
     size_t settled = 0;
     for (Proxy& p : moving_) {
         if (p.changed) {
@@ -409,7 +421,7 @@ void Physics::Settle(size_t changedCount) {
 void Physics::MergeIntoStill() {
     std::vector<Proxy> arriving;
     std::erase_if(moving_, [&](const Proxy& p) {
-        if (p.quietSteps < kSettleSteps) return false;
+        if (p.quietSteps < kSettleSteps || places_[p.handle].listed) return false;
         arriving.push_back(p);
         return true;
     });

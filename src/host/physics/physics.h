@@ -39,6 +39,7 @@
 namespace host {
 
 class Collider;
+class Node;
 class Rigidbody;
 class SceneObject;
 
@@ -89,16 +90,26 @@ class Physics : public EngineService {
         bool bodyOwn = false;    // the body is on the collider's own object: moves keep it
         bool changed = false;    // changed since the last step (moving table only)
         uint8_t quietSteps = 0;  // steps in a row without a change (moving table only)
-        // Where this collider's last look-up in the still table began, and in which version of
-        // the table: a collider that moves a little starts its next look-up close by.
-        uint32_t stillCursor = 0;
-        uint32_t stillCursorVersion = 0;
     };
     enum class Table : uint8_t { None, Moving, Still, StillLong };
     // Where a handle's proxy is; handles stay while their collider is registered.
     struct Place {
         uint32_t index = 0;
         Table table = Table::None;
+        bool listed = false;  // in changed_ since the last step
+    };
+    // A collider that changed since the last step, with the addresses the step reads first, so
+    // it can fetch them ahead without touching the tables.
+    struct Change {
+        uint32_t handle;
+        const Collider* collider;
+        const Node* node;
+    };
+    // Where a collider's last look-up in the still table began, and in which version of the
+    // table: a collider that moves a little starts its next look-up close by.
+    struct StillCursor {
+        uint32_t index = 0;
+        uint32_t version = 0;
     };
     struct Pair {
         uint64_t key;    // older serial in the high half
@@ -117,7 +128,8 @@ class Physics : public EngineService {
     void SortMoving();
     void SweepMoving();
     void QueryStill();
-    size_t FirstStillFrom(Proxy& m, float z);
+    size_t FirstStillFrom(const Proxy& m, float z);
+    void List(Collider& collider, Place& place);
     void Consider(Proxy& a, Proxy& b);
     Rigidbody* BodyOf(Proxy& p);
     void UpdateOverlaps(std::vector<Enter>& entered);
@@ -136,11 +148,12 @@ class Physics : public EngineService {
     uint32_t stillVersion_ = 1;  // changes whenever still_ is rebuilt
     std::vector<Place> places_;  // by handle
     std::vector<uint32_t> freeHandles_;
-    std::vector<uint32_t> changedList_;  // handles in the order they changed (repeats possible)
-    std::vector<uint32_t> departed_;     // serials that left since the last step
-    std::vector<Pair> found_;            // this step's overlapping pairs with a changed side
-    std::vector<Pair> overlapping_;      // the pairs overlapping after the last step
-    PairKeySet overlapKeys_;             // their keys
+    std::vector<StillCursor> cursors_;  // by handle
+    std::vector<Change> changed_;       // in the order they changed (stale ones possible)
+    std::vector<uint32_t> departed_;    // serials that left since the last step
+    std::vector<Pair> found_;           // this step's overlapping pairs with a changed side
+    std::vector<Pair> overlapping_;     // the pairs overlapping after the last step
+    PairKeySet overlapKeys_;            // their keys
     std::vector<Pair> scratchPairs_;
     std::vector<Pair> startedPairs_;
     std::vector<std::vector<Enter>*> dispatching_;

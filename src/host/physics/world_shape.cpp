@@ -107,6 +107,8 @@ ShapeBounds WorldShape::bounds() const {
         const Vec3 r{radius, radius, radius};
         return {center - r, center + r};
     }
+    // Along the world axes the sums below come to the half sizes themselves, to the bit.
+    if (axisAligned) return {center - halfExtents, center + halfExtents};
     const Vec3& a = axes[0];
     const Vec3& b = axes[1];
     const Vec3& c = axes[2];
