@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "host/core/node.h"
 #include "host/core/scene_object.h"
+#include "host/physics/box_collider.h"
 #include "host/physics/collider.h"
 #include "host/physics/rigidbody.h"
 
@@ -14,6 +16,9 @@ constexpr uint8_t kSettleSteps = 2;
 // Settled colliders wait in the moving table until this many have gathered (or a step changed
 // nothing), so that rebuilding the still table is paid once for a batch.
 constexpr size_t kMergeBatch = 64;
+// QueryStill walks the still keys once rather than looking up each start when there are no more
+// than this many keys for each changed collider.
+constexpr size_t kWalkShare = 16;
 // Still colliders longer along z than this many times the median length go to the long table,
 // so one long volume does not widen every look-up in the still table.
 constexpr float kLongFactor = 4;
@@ -39,6 +44,14 @@ bool BroadOverlap(const P& a, const P& b) {
     return (a.trigger | b.trigger) & (p.min.x <= q.max.x) & (q.min.x <= p.max.x) &
            (p.min.y <= q.max.y) & (q.min.y <= p.max.y) & (p.min.z <= q.max.z) &
            (q.min.z <= p.max.z);
+}
+
+// Asks for every cache line of an object, which need not start on a line.
+void FetchAhead(const void* object, size_t size) {
+    const char* first = static_cast<const char*>(object);
+    for (size_t offset = 0; offset < size; offset += 64)
+        __builtin_prefetch(first + offset);
+    __builtin_prefetch(first + size - 1);
 }
 
 }  // namespace
@@ -69,6 +82,7 @@ void Physics::Register(Collider& collider) {
         handle = static_cast<uint32_t>(places_.size());
         places_.emplace_back();
         cursors_.emplace_back();
+        refreshedAt_.push_back(0);
     } else {
         handle = freeHandles_.back();
         freeHandles_.pop_back();
@@ -164,8 +178,8 @@ Physics::Proxy& Physics::ProxyAt(const Place& place) {
 }
 
 bool Physics::ChangedNow(uint32_t handle) const {
-    const Place& place = places_[handle];
-    return place.table == Table::Moving && moving_[place.index].changed;
+    // A handle given to a collider that joined since the last step was refreshed in this one.
+    return refreshedAt_[handle] == stepCount_;
 }
 
 // --- the step -----------------------------------------------------------------------------
@@ -182,7 +196,7 @@ void Physics::Step() {
     if (changed > 0) {
         found_.clear();
         SweepMoving();
-        QueryStill();
+        QueryStill(changed);
         UpdateOverlaps(entered);
     }
     Settle(changed);
@@ -212,12 +226,8 @@ size_t Physics::RefreshChanged() {
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const Change& ahead = changed_[i + kAhead];
-            const char* collider = reinterpret_cast<const char*>(ahead.collider);
-            const char* node = reinterpret_cast<const char*>(ahead.node);
-            for (int line = 0; line < 3; ++line) {
-                __builtin_prefetch(collider + 64 * line);
-                __builtin_prefetch(node + 64 * line);
-            }
+            FetchAhead(ahead.collider, sizeof(BoxCollider));
+            FetchAhead(ahead.node, sizeof(Node));
             const Place& place = places_[ahead.handle];
             if (place.table == Table::Moving) __builtin_prefetch(&moving_[place.index]);
         }
@@ -229,6 +239,7 @@ size_t Physics::RefreshChanged() {
         if (p.collider != change.collider) continue;
         place.listed = false;
         p.changed = true;
+        refreshedAt_[change.handle] = stepCount_;
         p.collider->RefreshShape();
         p.bounds = p.collider->bounds_;
         p.trigger = p.collider->isTrigger;
@@ -295,18 +306,28 @@ void Physics::SweepMoving() {
     }
 }
 
-void Physics::QueryStill() {
+void Physics::QueryStill(size_t changedCount) {
     // The cheap tests fail for most candidates, in no order a branch predictor could learn, so
     // they run without branches over a run of candidates, noting those that pass.
     constexpr size_t kRun = 64;
     uint32_t passed[kRun];
     if (still_.empty() && stillLong_.empty()) return;
+    // The moving table is in z order, so where each look-up begins only moves forward. With many
+    // changed colliders against few still ones, one walk along the keys serves them all; with
+    // few, each looks up its own start.
+    const size_t n = stillMinZ_.size();
+    const bool walk = changedCount * kWalkShare >= n;
+    size_t walked = 0;
     for (Proxy& m : moving_) {
         if (!m.changed) continue;
         // Still colliders that reach m along z start no earlier than stillReach_ before it.
+        const float from = m.bounds.min.z - stillReach_;
         const float to = m.bounds.max.z;
-        const size_t n = stillMinZ_.size();
-        size_t i = FirstStillFrom(m, m.bounds.min.z - stillReach_);
+        if (walk) {
+            while (walked < n && stillMinZ_[walked] < from)
+                ++walked;
+        }
+        size_t i = walk ? walked : FirstStillFrom(m, from);
         while (i < n && stillMinZ_[i] <= to) {
             size_t count = 0;
             for (; count < kRun && i < n && stillMinZ_[i] <= to; ++i) {

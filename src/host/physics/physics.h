@@ -127,7 +127,7 @@ class Physics : public EngineService {
     size_t RefreshChanged();
     void SortMoving();
     void SweepMoving();
-    void QueryStill();
+    void QueryStill(size_t changedCount);
     size_t FirstStillFrom(const Proxy& m, float z);
     void List(Collider& collider, Place& place);
     void Consider(Proxy& a, Proxy& b);
@@ -149,6 +149,7 @@ class Physics : public EngineService {
     std::vector<Place> places_;  // by handle
     std::vector<uint32_t> freeHandles_;
     std::vector<StillCursor> cursors_;  // by handle
+    std::vector<int> refreshedAt_;      // by handle: the step that last refreshed it
     std::vector<Change> changed_;       // in the order they changed (stale ones possible)
     std::vector<uint32_t> departed_;    // serials that left since the last step
     std::vector<Pair> found_;           // this step's overlapping pairs with a changed side
