@@ -301,7 +301,7 @@ void Physics::SweepMoving() {
         const float maxZ = a.bounds.max.z;
         for (size_t j = i + 1; j < n && moving_[j].bounds.min.z <= maxZ; ++j) {
             if ((a.changed || moving_[j].changed) && BroadOverlap(a, moving_[j]))
-                Consider(a, moving_[j]);
+                Consider(a, moving_[j], moving_[j].collider->shape_);
         }
     }
 }
@@ -335,11 +335,12 @@ void Physics::QueryStill(size_t changedCount) {
                 count += BroadOverlap(m, still_[i]) ? 1 : 0;
             }
             for (size_t k = 0; k < count; ++k)
-                Consider(m, still_[passed[k]]);
+                Consider(m, still_[passed[k]], stillShapes_[passed[k]]);
         }
-        for (Proxy& p : stillLong_) {
+        for (size_t k = 0; k < stillLong_.size(); ++k) {
+            Proxy& p = stillLong_[k];
             if (p.bounds.min.z > m.bounds.max.z) break;
-            if (BroadOverlap(m, p)) Consider(m, p);
+            if (BroadOverlap(m, p)) Consider(m, p, stillLongShapes_[k]);
         }
     }
 }
@@ -370,7 +371,7 @@ size_t Physics::FirstStillFrom(const Proxy& m, float z) {
     return i;
 }
 
-void Physics::Consider(Proxy& a, Proxy& b) {
+void Physics::Consider(Proxy& a, Proxy& b, const WorldShape& shapeB) {
     // The caller has checked BroadOverlap.
     if (a.collider == nullptr || b.collider == nullptr) return;
     // One object has one body (or none), so this also keeps two colliders of one object apart.
@@ -378,7 +379,7 @@ void Physics::Consider(Proxy& a, Proxy& b) {
     Rigidbody* bodyB = BodyOf(b);
     if (bodyA == nullptr && bodyB == nullptr) return;
     if (bodyA == bodyB) return;
-    if (!ShapesOverlap(a.collider->shape_, b.collider->shape_)) return;
+    if (!ShapesOverlap(a.collider->shape_, shapeB)) return;
     if (a.serial < b.serial) {
         found_.push_back({PairKey(a.serial, b.serial), a.handle, b.handle});
     } else {
@@ -486,8 +487,14 @@ void Physics::MergeIntoStill() {
     }
     ++stillVersion_;
     stillMinZ_.clear();
-    for (const Proxy& p : still_)
+    stillShapes_.clear();
+    for (const Proxy& p : still_) {
         stillMinZ_.push_back(p.bounds.min.z);
+        stillShapes_.push_back(p.collider->shape_);
+    }
+    stillLongShapes_.clear();
+    for (const Proxy& p : stillLong_)
+        stillLongShapes_.push_back(p.collider->shape_);
     PlaceAll(moving_, Table::Moving);
     PlaceAll(still_, Table::Still);
     PlaceAll(stillLong_, Table::StillLong);

@@ -130,7 +130,8 @@ class Physics : public EngineService {
     void QueryStill(size_t changedCount);
     size_t FirstStillFrom(const Proxy& m, float z);
     void List(Collider& collider, Place& place);
-    void Consider(Proxy& a, Proxy& b);
+    // a is in the moving table; shapeB is b's world shape.
+    void Consider(Proxy& a, Proxy& b, const WorldShape& shapeB);
     Rigidbody* BodyOf(Proxy& p);
     void UpdateOverlaps(std::vector<Enter>& entered);
     void Settle(size_t changedCount);
@@ -143,7 +144,11 @@ class Physics : public EngineService {
     std::vector<Proxy> still_;      // unchanged for a while; sorted by min.z, no longer than
                                     // stillReach_ along z; holes stay until the next merge
     std::vector<float> stillMinZ_;  // still_[i].bounds.min.z, apart, for the look-ups
+    // Copies of the world shapes of still_ and stillLong_ (a still collider's shape does not
+    // change), in z order as they are, so the narrow phase reads neighbours, not the heap.
+    std::vector<WorldShape> stillShapes_;
     std::vector<Proxy> stillLong_;  // the few unchanged ones longer than that, sorted by min.z
+    std::vector<WorldShape> stillLongShapes_;
     float stillReach_ = 0;
     uint32_t stillVersion_ = 1;  // changes whenever still_ is rebuilt
     std::vector<Place> places_;  // by handle
