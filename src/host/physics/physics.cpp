@@ -37,8 +37,8 @@ constexpr auto kByMinZ = [](const auto& a, const auto& b) {
 
 // At least one trigger, and the bounds overlap (touching counts). Without branches: see
 // QueryStill.
-template <class P>
-bool BroadOverlap(const P& a, const P& b) {
+template <class A, class B>
+bool BroadOverlap(const A& a, const B& b) {
     const ShapeBounds& p = a.bounds;
     const ShapeBounds& q = b.bounds;
     return (a.trigger | b.trigger) & (p.min.x <= q.max.x) & (q.min.x <= p.max.x) &
@@ -110,7 +110,7 @@ void Physics::Unregister(Collider& collider) {
     if (place.table == Table::Moving) {
         ++movingHoles_;
     } else {
-        ++stillHoles_;
+        LeaveStill(place);
     }
     place.table = Table::None;
     place.listed = false;
@@ -138,12 +138,18 @@ void Physics::MarkChanged(Collider& collider) {
         Proxy& entry = ProxyAt(place);
         Proxy p = entry;
         entry.collider = nullptr;
-        ++stillHoles_;
+        LeaveStill(place);
         p.quietSteps = 0;
         place = {static_cast<uint32_t>(moving_.size()), Table::Moving, false};
         moving_.push_back(p);
     }
     List(collider, place);
+}
+
+void Physics::LeaveStill(const Place& place) {
+    ++stillHoles_;
+    // A box that holds no point fails every overlap test.
+    if (place.table == Table::Still) stillBoxes_[place.index] = {};
 }
 
 void Physics::List(Collider& collider, Place& place) {
@@ -192,7 +198,11 @@ void Physics::Step() {
     DropDeparted();
     const size_t changed = RefreshChanged();
     SortMoving();
+    // A handler may run a step of its own, so each dispatch has its own list; the spare one
+    // keeps its room from step to step.
     std::vector<Enter> entered;
+    entered.swap(spareEntered_);
+    entered.clear();
     if (changed > 0) {
         found_.clear();
         SweepMoving();
@@ -201,6 +211,7 @@ void Physics::Step() {
     }
     Settle(changed);
     Dispatch(entered);
+    spareEntered_.swap(entered);
 }
 
 void Physics::DropDeparted() {
@@ -332,7 +343,7 @@ void Physics::QueryStill(size_t changedCount) {
             size_t count = 0;
             for (; count < kRun && i < n && stillMinZ_[i] <= to; ++i) {
                 passed[count] = static_cast<uint32_t>(i);
-                count += BroadOverlap(m, still_[i]) ? 1 : 0;
+                count += BroadOverlap(m, stillBoxes_[i]) ? 1 : 0;
             }
             for (size_t k = 0; k < count; ++k)
                 Consider(m, still_[passed[k]], stillShapes_[passed[k]]);
@@ -487,9 +498,11 @@ void Physics::MergeIntoStill() {
     }
     ++stillVersion_;
     stillMinZ_.clear();
+    stillBoxes_.clear();
     stillShapes_.clear();
     for (const Proxy& p : still_) {
         stillMinZ_.push_back(p.bounds.min.z);
+        stillBoxes_.push_back({p.bounds, p.trigger});
         stillShapes_.push_back(p.collider->shape_);
     }
     stillLongShapes_.clear();

@@ -130,6 +130,7 @@ class Physics : public EngineService {
     void QueryStill(size_t changedCount);
     size_t FirstStillFrom(const Proxy& m, float z);
     void List(Collider& collider, Place& place);
+    void LeaveStill(const Place& place);
     // a is in the moving table; shapeB is b's world shape.
     void Consider(Proxy& a, Proxy& b, const WorldShape& shapeB);
     Rigidbody* BodyOf(Proxy& p);
@@ -147,6 +148,12 @@ class Physics : public EngineService {
     // Copies of the world shapes of still_ and stillLong_ (a still collider's shape does not
     // change), in z order as they are, so the narrow phase reads neighbours, not the heap.
     std::vector<WorldShape> stillShapes_;
+    // What the cheap tests read of still_, half the size of its entries; a hole's box is empty.
+    struct StillBox {
+        ShapeBounds bounds{{1, 1, 1}, {-1, -1, -1}};
+        bool trigger = false;
+    };
+    std::vector<StillBox> stillBoxes_;
     std::vector<Proxy> stillLong_;  // the few unchanged ones longer than that, sorted by min.z
     std::vector<WorldShape> stillLongShapes_;
     float stillReach_ = 0;
@@ -163,6 +170,7 @@ class Physics : public EngineService {
     std::vector<Pair> scratchPairs_;
     std::vector<Pair> startedPairs_;
     std::vector<std::vector<Enter>*> dispatching_;
+    std::vector<Enter> spareEntered_;
     size_t movingHoles_ = 0;
     size_t stillHoles_ = 0;
     bool pending_ = false;  // something changed, joined or left since the last step
