@@ -78,7 +78,8 @@ class Physics : public EngineService {
 
   private:
     // One registered collider as the step sees it. Every field but `collider` is a copy, so the
-    // broad phase reads the tables only; the narrow phase reads the shape kept by the collider.
+    // broad phase reads the tables only; the narrow phase reads the shape kept by the collider
+    // (or, for a still one, the copy kept beside the still table).
     struct Proxy {
         ShapeBounds bounds;
         Collider* collider = nullptr;  // nullptr: a hole left by a collider that went away
@@ -88,7 +89,7 @@ class Physics : public EngineService {
         bool trigger = false;
         bool bodyKnown = false;
         bool bodyOwn = false;    // the body is on the collider's own object: moves keep it
-        bool changed = false;    // changed since the last step (moving table only)
+        bool changed = false;    // refreshed by this step: it changed since the last one
         uint8_t quietSteps = 0;  // steps in a row without a change (moving table only)
     };
     enum class Table : uint8_t { None, Moving, Still, StillLong };
