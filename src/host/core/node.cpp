@@ -21,6 +21,35 @@ bool SameQuat(util::Quat a, util::Quat b) {
 Node::~Node() {
     // The owning object detaches and frees children before its node dies.
     Detach();
+    for (PoseWatcher* w = watchers_; w != nullptr;) {
+        PoseWatcher* next = w->nextWatcher_;
+        w->watched_ = nullptr;
+        w->nextWatcher_ = nullptr;
+        w = next;
+    }
+}
+
+PoseWatcher::~PoseWatcher() {
+    if (watched_ != nullptr) watched_->RemoveWatcher(*this);
+}
+
+void Node::AddWatcher(PoseWatcher& watcher) {
+    if (watcher.watched_ == this) return;
+    if (watcher.watched_ != nullptr) watcher.watched_->RemoveWatcher(watcher);
+    watcher.watched_ = this;
+    watcher.nextWatcher_ = watchers_;
+    watchers_ = &watcher;
+}
+
+void Node::RemoveWatcher(PoseWatcher& watcher) {
+    if (watcher.watched_ != this) return;
+    for (PoseWatcher** link = &watchers_; *link != nullptr; link = &(*link)->nextWatcher_) {
+        if (*link != &watcher) continue;
+        *link = watcher.nextWatcher_;
+        break;
+    }
+    watcher.watched_ = nullptr;
+    watcher.nextWatcher_ = nullptr;
 }
 
 // Setting the pose a node already has (a tween holding still, a per-frame set of the same
@@ -48,6 +77,8 @@ void Node::MarkDirty() {
     // A dirty node's subtree is dirty already, so the walk stops there.
     if (dirty_) return;
     dirty_ = true;
+    for (PoseWatcher* w = watchers_; w != nullptr; w = w->nextWatcher_)
+        w->OnPoseStale();
     for (Node* c : children_)
         c->MarkDirty();
 }

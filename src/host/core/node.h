@@ -13,6 +13,28 @@
 namespace host {
 
 class SceneObject;
+class Node;
+
+// Told when the world pose of the node it watches goes stale: the node's own pose or an
+// ancestor's changed, or the node moved to another parent. The call comes when the cached pose
+// turns stale, so after one call there is no other until the pose has been read again; a cache of
+// something made from the pose can wait to be told instead of checking every frame. The call must
+// not add or remove watchers.
+class PoseWatcher {
+  public:
+    virtual void OnPoseStale() = 0;
+
+  protected:
+    PoseWatcher() = default;
+    PoseWatcher(const PoseWatcher&) = delete;
+    PoseWatcher& operator=(const PoseWatcher&) = delete;
+    ~PoseWatcher();  // stops watching
+
+  private:
+    friend class Node;
+    Node* watched_ = nullptr;
+    PoseWatcher* nextWatcher_ = nullptr;
+};
 
 class Node : public Object {
   public:
@@ -46,6 +68,10 @@ class Node : public Object {
         if (dirty_) UpdateWorld();
         return poseVersion_;
     }
+    // A watcher watches one node at a time; adding it here ends its watch elsewhere.
+    void AddWatcher(PoseWatcher& watcher);
+    void RemoveWatcher(PoseWatcher& watcher);
+
     // Directions of the local axes in world space.
     util::Vec3 forward() const { return rotation() * util::Vec3::Forward(); }
     util::Vec3 right() const { return rotation() * util::Vec3::Right(); }
@@ -82,6 +108,7 @@ class Node : public Object {
     SceneObject* owner_;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
+    PoseWatcher* watchers_ = nullptr;  // a chain through PoseWatcher::nextWatcher_
 
     util::Vec3 localPosition_;
     util::Quat localRotation_;

@@ -9,11 +9,10 @@ class BoxCollider : public Collider {
   public:
     // Full edge lengths in local space; the world box is this times the node's lossy scale,
     // turned with the node's world rotation (an oriented box, tested exactly).
-    util::Vec3 size = util::Vec3::One();
+    ColliderField<util::Vec3> size{*this, util::Vec3::One()};
 
   protected:
     WorldShape MakeWorldShape() const override;
-    util::Vec3 ShapeSize() const override { return size; }
 };
 
 }  // namespace host

@@ -35,15 +35,28 @@ const ShapeBounds& Collider::worldBounds() const {
     return bounds_;
 }
 
+util::Vec3 Collider::WorldCenter() const {
+    // Most volumes sit on their node's origin, which needs no turning (the same point, to the bit).
+    if (center.value() == util::Vec3{}) return transform().position();
+    return transform().TransformPoint(center);
+}
+
+void Collider::FieldChanged() {
+    shapeStale_ = true;
+    if (physics_ != nullptr) physics_->MarkChanged(*this);
+}
+
+void Collider::OnPoseStale() {
+    if (physics_ != nullptr) physics_->MarkChanged(*this);
+}
+
 void Collider::RefreshShape() const {
     const uint64_t version = transform().poseVersion();
-    const util::Vec3 size = ShapeSize();
-    if (version == shapeVersion_ && center == shapeCenter_ && size == shapeSize_) return;
+    if (version == shapeVersion_ && !shapeStale_) return;
     shape_ = MakeWorldShape();
     bounds_ = shape_.bounds();
     shapeVersion_ = version;
-    shapeCenter_ = center;
-    shapeSize_ = size;
+    shapeStale_ = false;
 }
 
 }  // namespace host

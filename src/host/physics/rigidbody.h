@@ -12,6 +12,11 @@ class Rigidbody final : public Component {
   public:
     bool isKinematic = false;
     bool useGravity = true;
+
+    // A marker that comes or goes changes which body the colliders below it belong to, so the
+    // Physics service looks at them again.
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace host

@@ -9,11 +9,10 @@ class SphereCollider : public Collider {
   public:
     // In local units; the world radius uses the largest magnitude of the node's lossy scale, so a
     // sphere stays a sphere under uneven scale.
-    float radius = 0.5f;
+    ColliderField<float> radius{*this, 0.5f};
 
   protected:
     WorldShape MakeWorldShape() const override;
-    util::Vec3 ShapeSize() const override { return {radius, 0, 0}; }
 };
 
 }  // namespace host

@@ -30,7 +30,18 @@ bool SeparatedOn(const WorldShape& a, const WorldShape& b, Vec3 axis, Vec3 delta
     return distance > ProjectedRadius(a, axis) + ProjectedRadius(b, axis);
 }
 
+// Two boxes that are not turned: every one of the 15 axes is a world axis (or a zero cross
+// product, skipped), and along a world axis the general test computes exactly these numbers.
+bool AlignedBoxBox(const WorldShape& a, const WorldShape& b) {
+    const Vec3 delta = b.center - a.center;
+    const Vec3& ha = a.halfExtents;
+    const Vec3& hb = b.halfExtents;
+    return std::fabs(delta.x) <= ha.x + hb.x && std::fabs(delta.y) <= ha.y + hb.y &&
+           std::fabs(delta.z) <= ha.z + hb.z;
+}
+
 bool BoxBox(const WorldShape& a, const WorldShape& b) {
+    if (a.axisAligned && b.axisAligned) return AlignedBoxBox(a, b);
     const Vec3 delta = b.center - a.center;
     for (const Vec3& axis : a.axes) {
         if (SeparatedOn(a, b, axis, delta)) return false;
@@ -74,6 +85,7 @@ WorldShape WorldShape::Box(Vec3 center, util::Quat rotation, Vec3 halfExtents) {
     s.center = center;
     // Most track objects are not turned: skip the three rotations for them.
     if (rotation.x != 0 || rotation.y != 0 || rotation.z != 0) {
+        s.axisAligned = false;
         s.axes[0] = rotation * Vec3::Right();
         s.axes[1] = rotation * Vec3::Up();
         s.axes[2] = rotation * Vec3::Forward();
@@ -95,6 +107,8 @@ ShapeBounds WorldShape::bounds() const {
         const Vec3 r{radius, radius, radius};
         return {center - r, center + r};
     }
+    // Along the world axes the sums below come to the half sizes themselves, to the bit.
+    if (axisAligned) return {center - halfExtents, center + halfExtents};
     const Vec3& a = axes[0];
     const Vec3& b = axes[1];
     const Vec3& c = axes[2];

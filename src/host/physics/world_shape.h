@@ -27,6 +27,8 @@ struct WorldShape {
     // Box only: the box's local axes in world space (unit length) and its half sizes along them.
     util::Vec3 axes[3] = {util::Vec3::Right(), util::Vec3::Up(), util::Vec3::Forward()};
     util::Vec3 halfExtents;
+    // Box only: not turned, so the axes are exactly the world axes.
+    bool axisAligned = true;
     // Sphere only.
     float radius = 0;
 
@@ -38,8 +40,9 @@ struct WorldShape {
 };
 
 // Exact test; shapes that touch count as overlapping. Box-box is the oriented-box separating-axis
-// test (15 axes), sphere-box clamps the sphere's centre into the box, sphere-sphere compares the
-// centre distance with the sum of the radii.
+// test (15 axes; for two boxes that are not turned, the three world axes, which give the same
+// answer to the bit), sphere-box clamps the sphere's centre into the box, sphere-sphere compares
+// the centre distance with the sum of the radii.
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
 
 }  // namespace host

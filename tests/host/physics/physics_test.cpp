@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -311,6 +312,252 @@ TEST_F(PhysicsTest, KeptShapeFollowsEveryChangeItDependsOn) {
     EXPECT_NEAR(box->worldBounds().min.z, -3, 1e-5);
 }
 
+// The step looks again only at colliders that changed; everything that changes a pair must
+// count as a change, also for colliders that have stood still long enough to be left alone.
+class ChangeTest;
+
+struct ChangeCase {
+    const char* what;
+    // Builds two colliders that do not pair yet; both then stand still for a while.
+    std::function<void(ChangeTest&)> build;
+    // The one change; the next step must report `fires`.
+    std::function<void(ChangeTest&)> change;
+    bool fires;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ChangeTest : public PhysicsTest, public ::testing::WithParamInterface<ChangeCase> {
+  public:
+    using PhysicsTest::Ball;
+    using PhysicsTest::Box;
+    SceneObject* Find(const std::string& name) {
+        for (SceneObject* o : made)
+            if (o->name() == name) return o;
+        return nullptr;
+    }
+    SceneObject* Made(SceneObject* o) {
+        made.push_back(o);
+        return o;
+    }
+    SceneObject* MakeChild(const std::string& name, SceneObject* parent) {
+        return Made(Make(name, parent));
+    }
+    std::vector<SceneObject*> made;
+};
+
+TEST_P(ChangeTest, NextStepSeesIt) {
+    const ChangeCase& c = GetParam();
+    c.build(*this);
+    for (int i = 0; i < 6; ++i)
+        physics().Step();
+    ASSERT_TRUE(Take().empty()) << "the two must not pair before the change";
+    c.change(*this);
+    physics().Step();
+    const Events got = Take();
+    EXPECT_EQ(!got.empty(), c.fires) << testing::PrintToString(got);
+    // Once standing still again, nothing more happens.
+    for (int i = 0; i < 4; ++i)
+        physics().Step();
+    EXPECT_TRUE(Take().empty());
+}
+
+namespace change_cases {
+
+// A still body and, 3 units along z, a still trigger without a body.
+void BodyAndTrigger(ChangeTest& t) {
+    t.Made(t.Box("body", {0, 0, 0}, false, true));
+    t.Made(t.Box("gate", {0, 0, 3}, true, false));
+}
+void Move(ChangeTest& t, const char* name, Vec3 to) {
+    t.Find(name)->node().SetPosition(to);
+}
+
+}  // namespace change_cases
+
+INSTANTIATE_TEST_SUITE_P(
+    Incremental, ChangeTest,
+    ::testing::Values(
+        ChangeCase{"trigger moves onto still body", change_cases::BodyAndTrigger,
+                   [](ChangeTest& t) {
+                       change_cases::Move(t, "gate", {0, 0, 0.5f});
+                   },
+                   true},
+        ChangeCase{"body moves onto still trigger", change_cases::BodyAndTrigger,
+                   [](ChangeTest& t) {
+                       change_cases::Move(t, "body", {0, 0, 2.5f});
+                   },
+                   true},
+        ChangeCase{"trigger moves but stays apart", change_cases::BodyAndTrigger,
+                   [](ChangeTest& t) {
+                       change_cases::Move(t, "gate", {0, 0, 1.1f});
+                   },
+                   false},
+        ChangeCase{"trigger appears on still body", change_cases::BodyAndTrigger,
+                   [](ChangeTest& t) {
+                       t.Made(t.Box("late", {0, 0, 0.2f}, true, false));
+                   },
+                   true},
+        ChangeCase{"trigger grows into still body", change_cases::BodyAndTrigger,
+                   [](ChangeTest& t) {
+                       t.Find("gate")->GetComponent<BoxCollider>()->size = {1, 1, 5};
+                   },
+                   true},
+        ChangeCase{"trigger centre shifts onto body", change_cases::BodyAndTrigger,
+                   [](ChangeTest& t) {
+                       t.Find("gate")->GetComponent<BoxCollider>()->center = {0, 0, -2.6f};
+                   },
+                   true},
+        ChangeCase{
+            "sphere radius grows into body",
+            [](ChangeTest& t) {
+                t.Made(t.Box("body", {0, 0, 0}, false, true));
+                t.Made(t.Ball("ball", {0, 0, 3}, true, false, 0.5f));
+            },
+            [](ChangeTest& t) { t.Find("ball")->GetComponent<SphereCollider>()->radius = 2.6f; },
+            true},
+        ChangeCase{
+            "overlapping pair turns trigger",
+            [](ChangeTest& t) {
+                t.Made(t.Box("body", {0, 0, 0}, false, true));
+                t.Made(t.Box("crate", {0, 0, 0.5f}, false, false));
+            },
+            [](ChangeTest& t) { t.Find("crate")->GetComponent<BoxCollider>()->isTrigger = true; },
+            true},
+        ChangeCase{"body marker added to overlapping still object",
+                   [](ChangeTest& t) {
+                       t.Made(t.Box("crate", {0, 0, 0}, false, false));
+                       t.Made(t.Box("gate", {0, 0, 0.5f}, true, false));
+                   },
+                   [](ChangeTest& t) { t.Find("crate")->AddComponent<host::Rigidbody>(); }, true},
+        ChangeCase{"ancestor moves a still collider onto the body",
+                   [](ChangeTest& t) {
+                       t.Made(t.Box("body", {0, 0, 0}, false, true));
+                       SceneObject* holder = t.MakeChild("holder", nullptr);
+                       holder->node().SetPosition({0, 0, 10});
+                       SceneObject* gate = t.MakeChild("gate", holder);
+                       gate->AddComponent<BoxCollider>()->isTrigger = true;
+                   },
+                   [](ChangeTest& t) {
+                       change_cases::Move(t, "holder", {0, 0, 0.5f});
+                   },
+                   true},
+        ChangeCase{
+            "reparented under an overlapping body",
+            [](ChangeTest& t) {
+                t.Made(t.Box("gate", {0, 0, 0}, true, false));
+                // A body beside the gate; a plain collider on the gate's spot, away
+                // from the body's subtree, has no body and so does not pair yet.
+                t.Made(t.Box("runner", {0, 0, 5}, false, true));
+                t.Made(t.Box("hand", {0, 0, 0.5f}, false, false));
+            },
+            [](ChangeTest& t) { t.Find("hand")->node().SetParent(&t.Find("runner")->node()); },
+            true},
+        ChangeCase{"two triggers without a body cross",
+                   [](ChangeTest& t) {
+                       t.Made(t.Box("a", {0, 0, 0}, true, false));
+                       t.Made(t.Box("b", {0, 0, 3}, true, false));
+                   },
+                   [](ChangeTest& t) {
+                       change_cases::Move(t, "a", {0, 0, 2.8f});
+                       change_cases::Move(t, "b", {0, 0, 2.9f});
+                   },
+                   false},
+        ChangeCase{"setting the same values changes nothing", change_cases::BodyAndTrigger,
+                   [](ChangeTest& t) {
+                       auto* gate = t.Find("gate")->GetComponent<BoxCollider>();
+                       gate->size = Vec3::One();
+                       gate->isTrigger = true;
+                       change_cases::Move(t, "gate", {0, 0, 3});
+                   },
+                   false}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST_F(PhysicsTest, StillSceneProducesNothingAndKeepsItsPairs) {
+    Box("player", {0, 0, 0}, false, true);
+    Box("gate", {0, 0, 0.5f}, true, false);
+    Box("far", {0, 0, 50}, true, false);
+    physics().Step();
+    EXPECT_EQ(Take().size(), 2u);
+    for (int i = 0; i < 200; ++i)
+        physics().Step();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(physics().overlapCount(), 1);
+    EXPECT_EQ(physics().StepCount(), 201);
+}
+
+TEST_F(PhysicsTest, LongStillPairRestartsAfterDeactivation) {
+    SceneObject* player = Box("player", {0, 0, 0}, false, true);
+    SceneObject* gate = Box("gate", {0, 0, 0.5f}, true, false);
+    physics().Step();
+    ASSERT_EQ(Take().size(), 2u);
+    for (int i = 0; i < 10; ++i)
+        physics().Step();
+    gate->SetActive(false);
+    physics().Step();
+    EXPECT_EQ(physics().overlapCount(), 0) << "a deactivated object drops out of every pair";
+    for (int i = 0; i < 10; ++i)
+        physics().Step();
+    EXPECT_TRUE(Take().empty());
+    gate->SetActive(true);
+    physics().Step();
+    EXPECT_EQ(Take(), (Events{"player:gate", "gate:player"}));
+    // The older collider of the pair still comes first, whichever came back.
+    player->SetActive(false);
+    player->SetActive(true);
+    physics().Step();
+    EXPECT_EQ(Take(), (Events{"gate:player", "player:gate"}));
+}
+
+TEST_F(PhysicsTest, DestroyedColliderLeavesItsPairs) {
+    SceneObject* player = Box("player", {0, 0, 0}, false, true);
+    SceneObject* gate = Box("gate", {0, 0, 0.5f}, true, false);
+    physics().Step();
+    ASSERT_EQ(Take().size(), 2u);
+    for (int i = 0; i < 10; ++i)
+        physics().Step();
+    scene().DestroyImmediate(*gate);
+    physics().Step();
+    EXPECT_EQ(physics().overlapCount(), 0);
+    EXPECT_EQ(physics().colliderCount(), 1);
+    // A newcomer in the same place is a new pair (it may reuse the gone one's room).
+    Box("gate2", {0, 0, 0.5f}, true, false);
+    physics().Step();
+    EXPECT_EQ(Take(), (Events{"player:gate2", "gate2:player"}));
+    // Destroyed while both still overlap and the player moves in the same step.
+    player->node().SetPosition({0, 0, 0.1f});
+    scene().DestroyImmediate(*player);
+    physics().Step();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(physics().overlapCount(), 0);
+}
+
+TEST_F(PhysicsTest, ColliderDestroyedByAHandlerTakesNoFurtherPart) {
+    // The player meets two gates in one step; the first gate's handler destroys the second gate
+    // at once, so the second pair must not be dispatched.
+    class Destroyer : public host::Component {
+      public:
+        host::Ref<SceneObject> victim;
+        void OnTriggerEnter(Collider&) override {
+            if (SceneObject* o = victim.get()) o->scene().DestroyImmediate(*o);
+        }
+    };
+    Box("player", {0, 0, 0}, false, true);
+    SceneObject* g1 = Box("g1", {0, 0, 0.2f}, true, false);
+    SceneObject* g2 = Box("g2", {0, 0, 0.4f}, true, false);
+    g1->AddComponent<Destroyer>()->victim = g2;
+    physics().Step();
+    EXPECT_EQ(Take(), (Events{"player:g1", "g1:player"}));
+    physics().Step();
+    EXPECT_EQ(physics().overlapCount(), 1);
+}
+
 // Random scenes: the sweep must find exactly what an all-pairs check finds, step after step.
 class RandomScenesTest : public PhysicsTest {
   protected:
@@ -384,6 +631,73 @@ TEST_F(RandomScenesTest, SweepMatchesAllPairs) {
             physics().Step();
             const std::set<std::string> want = BruteForce(all, previous);
             ASSERT_EQ(seen, want) << "seed " << seed << " step " << step;
+            total += static_cast<int>(want.size());
+        }
+        EXPECT_GT(total, 20) << "the scenes should produce contacts to compare";
+        physics().SetEnterObserver({});
+        for (Body& b : all)
+            scene().DestroyImmediate(*b.object);
+        Take();
+    }
+}
+
+// Most colliders stand still, a few move, change shape, flag or body, or come and go: the step
+// that looks only at what changed must still find what an all-pairs check finds.
+TEST_F(RandomScenesTest, IncrementalStepsMatchAllPairs) {
+    for (uint32_t seed : {3u, 11u, 99u}) {
+        util::Random random(seed);
+        std::vector<Body> all;
+        for (int i = 0; i < 300; ++i) {
+            std::string name = "i";
+            name.append(std::to_string(seed)).append("_").append(std::to_string(i));
+            const Vec3 at{random.Range(-4.f, 4.f), 0, random.Range(0.f, 80.f)};
+            const bool trigger = random.Range(0, 10) < 5;
+            const bool body = random.Range(0, 10) < 3;
+            // A few long volumes along the track, the rest small.
+            const float length =
+                random.Range(0, 30) == 0 ? random.Range(10.f, 40.f) : random.Range(0.3f, 1.5f);
+            SceneObject* o = random.Range(0, 4) == 0
+                                 ? Ball(name, at, trigger, body, random.Range(0.2f, 1.f))
+                                 : Box(name, at, trigger, body, {1, 1, length});
+            const Vec3 v{random.Range(-0.2f, 0.2f), 0, random.Range(-0.8f, 0.8f)};
+            all.push_back({o, o->GetComponent<Collider>(), v});
+        }
+        std::set<std::string> previous;
+        std::set<std::string> seen;
+        physics().SetEnterObserver([&](Collider& a, Collider& b) {
+            seen.insert(Key(a.gameObject().name(), b.gameObject().name()));
+        });
+        int total = 0;
+        for (int step = 0; step < 40; ++step) {
+            // Now and then a quiet step, so that colliders settle.
+            const bool quiet = step % 7 == 3 || step % 7 == 4 || step % 7 == 5;
+            for (Body& b : all) {
+                if (quiet) break;
+                const int roll = random.Range(0, 100);
+                if (roll < 8) {
+                    b.object->node().Translate(b.velocity);
+                } else if (roll == 8) {
+                    b.collider->SetEnabled(!b.collider->enabled());
+                } else if (roll == 9) {
+                    b.collider->isTrigger = !b.collider->isTrigger;
+                } else if (roll == 10) {
+                    if (auto* box = dynamic_cast<BoxCollider*>(b.collider)) {
+                        box->size = {1, 1, random.Range(0.3f, 3.f)};
+                    } else {
+                        static_cast<SphereCollider*>(b.collider)->radius = random.Range(0.2f, 1.f);
+                    }
+                } else if (roll == 11) {
+                    b.collider->center = {0, 0, random.Range(-1.f, 1.f)};
+                } else if (roll == 12 && b.object->GetComponent<host::Rigidbody>() == nullptr) {
+                    b.object->AddComponent<host::Rigidbody>();
+                }
+            }
+            seen.clear();
+            physics().Step();
+            const std::set<std::string> want = BruteForce(all, previous);
+            ASSERT_EQ(seen, want) << "seed " << seed << " step " << step;
+            ASSERT_EQ(physics().overlapCount(), static_cast<int>(previous.size()))
+                << "seed " << seed << " step " << step;
             total += static_cast<int>(want.size());
         }
         EXPECT_GT(total, 20) << "the scenes should produce contacts to compare";
