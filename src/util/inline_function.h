@@ -32,6 +32,12 @@ class InlineFunction<R(Args...), Capacity> {
         invoke_ = [](void* self, Args... args) -> R {
             return (*static_cast<D*>(self))(std::forward<Args>(args)...);
         };
+        if constexpr (std::is_trivially_copyable_v<D> && std::is_trivially_destructible_v<D> &&
+                      sizeof(D) < Capacity) {
+            // A trivial callable moves as a copy of the whole buffer: its tail is set too, so
+            // that copy never reads bytes nothing wrote.
+            std::memset(buffer_ + sizeof(D), 0, Capacity - sizeof(D));
+        }
         if constexpr (!std::is_trivially_copyable_v<D> || !std::is_trivially_destructible_v<D>) {
             manage_ = [](void* dst, void* src) {
                 // With a destination: move src there, then destroy src. Without: destroy src.
