@@ -1,9 +1,8 @@
 #include "ui/random_name.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "host/core/content_cache.h"
 #include "host/core/engine.h"
 #include "ui/name_list.h"
 
@@ -62,18 +61,25 @@ host::Result<void> RandomName::FillFields(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, ec)) {
         return host::Failure{label + ": the names file is not a regular file"};
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return host::Failure{label + ": cannot open the names file"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return host::Failure{label + ": cannot read the names file"};
-
-    host::Result<NameList> parsed = NameList::Parse(text.str(), label);
-    if (!parsed.ok()) return host::Failure{parsed.error()};
-    NameList& list = parsed.value();
-    Male = std::move(list.boys);
-    Female = std::move(list.girls);
-    Last = std::move(list.last);
+    // Every scene load fills the lists again; the file is read each time, but parsed only when
+    // its bytes differ from those parsed last.
+    static std::string keptText;
+    static std::string keptLabel;
+    static NameList kept;
+    std::string text;
+    if (!host::ContentCache::ReadText(file, text)) {
+        return host::Failure{label + ": cannot read the names file"};
+    }
+    if (text != keptText || label != keptLabel || keptText.empty()) {
+        host::Result<NameList> parsed = NameList::Parse(text, label);
+        if (!parsed.ok()) return host::Failure{parsed.error()};
+        kept = std::move(parsed).value();
+        keptText = std::move(text);
+        keptLabel = label;
+    }
+    Male = kept.boys;
+    Female = kept.girls;
+    Last = kept.last;
     return {};
 }
 
