@@ -4,10 +4,16 @@
 // gain; the track tour (content/scripts/test_level_2.json, 19 s) shoots gates, like items, posts
 // and end posts. Reports simulated frames per second and game time per wall time. Goal: at least
 // 2,000x real time (release build).
+//
+// The bot's levels: the bot (content/bot.json) plays 20 levels from a fresh save kept in memory.
+// Each frame's bot feed and game frame are timed apart, so the run reports what the bot costs
+// next to the game work it drives. Goal: the bot under a tenth of a frame's game work.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
+#include "backend/headless/bot.h"
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
 #include "game/economy/game_save_helper.h"
@@ -107,5 +113,97 @@ void BM_TrackTourRun(benchmark::State& state) {
     RunLevel(state, kTrackTour);
 }
 BENCHMARK(BM_TrackTourRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Where the bot's runs keep their save: in memory when the machine has a RAM disk, so disk writes
+// do not blur the CPU split.
+fs::path InMemoryDataFolder() {
+    const fs::path shm = "/dev/shm";
+    std::error_code ec;
+    const fs::path base = fs::is_directory(shm, ec) ? shm : fs::temp_directory_path();
+    return base / "viralrush-bot-bench";
+}
+
+struct BotRunTimes {
+    long long frames = 0;
+    double gameSeconds = 0;
+    double botSeconds = 0;  // wall time inside Bot::Feed
+    double gameWork = 0;    // wall time inside the frames
+    int levelsPlayed = 0;
+};
+
+// The app's bot run (HeadlessRunner::Run with the bot set), with the bot's feed timed on its own.
+BotRunTimes PlayBotLevels(int levels) {
+    using Clock = std::chrono::steady_clock;
+    BotRunTimes times;
+    headless::Bot bot;
+    if (!bot.Load(kContent / "bot.json")) return times;
+    bot.SetLevels(levels);
+    headless::HeadlessPlatform platform;
+    host::Engine engine;
+    headless::RunOptions options;
+    options.seconds = 120.0 * levels;  // the app's safety limit
+    options.scene = "Game";
+    options.content = kContent;
+    options.seed = 1;
+    headless::HeadlessRunner runner(engine, options);
+    std::string error;
+    if (!runner.Prepare(error)) return times;
+    while (engine.clock().time() + 1e-9 < options.seconds && !engine.quitRequested() &&
+           !bot.done()) {
+        const Clock::time_point a = Clock::now();
+        bot.Feed(engine);
+        const Clock::time_point b = Clock::now();
+        runner.Step();  // no bot set on the runner: the frame alone
+        const Clock::time_point c = Clock::now();
+        times.botSeconds += std::chrono::duration<double>(b - a).count();
+        times.gameWork += std::chrono::duration<double>(c - b).count();
+    }
+    engine.Quit();
+    times.frames = engine.clock().frameCount();
+    times.gameSeconds = engine.clock().time();
+    times.levelsPlayed = bot.levelsPlayed();
+    return times;
+}
+
+void BM_BotLevelsRun(benchmark::State& state) {
+    const int levels = static_cast<int>(state.range(0));
+    const fs::path data = InMemoryDataFolder();
+    host::Files::SetDataFolder(data.string());
+    host::Log::SetConsoleEnabled(false);
+    host::RegisterHostTypes();
+    RegisterGameTypes();
+    BotRunTimes total;
+    int runs = 0;
+    bool played = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshSave(data);
+        state.ResumeTiming();
+        const BotRunTimes t = PlayBotLevels(levels);
+        played = played && t.levelsPlayed == levels;
+        total.frames = t.frames;
+        total.gameSeconds = t.gameSeconds;
+        total.botSeconds += t.botSeconds;
+        total.gameWork += t.gameWork;
+        ++runs;
+    }
+    if (!played) {
+        state.SkipWithError("the bot did not play its levels");
+    } else if (runs > 0 && total.frames > 0) {
+        using benchmark::Counter;
+        const double frames = static_cast<double>(total.frames) * runs;
+        state.counters["frames"] = static_cast<double>(total.frames);
+        state.counters["x_real_time"] =
+            Counter(total.gameSeconds, Counter::kIsIterationInvariantRate);
+        state.counters["bot_us_per_frame"] = total.botSeconds * 1e6 / frames;
+        state.counters["game_us_per_frame"] = total.gameWork * 1e6 / frames;
+        state.counters["bot_share"] = total.botSeconds / total.gameWork;
+    }
+    GameSaveHelper::OnSaveFileLoaded.Clear();
+    host::Log::SetConsoleEnabled(true);
+    host::Files::SetDataFolder("");
+    fs::remove_all(data);
+}
+BENCHMARK(BM_BotLevelsRun)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

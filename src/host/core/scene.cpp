@@ -9,6 +9,12 @@
 namespace host {
 namespace {
 
+// One sequence for every scene, so a scene made where another was freed never repeats a version.
+uint64_t NextStructureVersion() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
 void CollectPreOrder(SceneObject& o, std::vector<SceneObject*>& out) {
     out.push_back(&o);
     for (Node* c : o.node().children())
@@ -17,7 +23,21 @@ void CollectPreOrder(SceneObject& o, std::vector<SceneObject*>& out) {
 
 }  // namespace
 
-Scene::Scene(Engine& engine, bool live) : engine_(engine), live_(live) {}
+Scene::Scene(Engine& engine, bool live)
+    : engine_(engine),
+      live_(live),
+      structureVersion_(NextStructureVersion()),
+      contentsVersion_(structureVersion_) {}
+
+void Scene::StructureChanged() {
+    structureVersion_ = NextStructureVersion();
+    contentsVersion_ = structureVersion_;
+}
+
+void Scene::ObjectMoved(SceneObject& object) {
+    structureVersion_ = NextStructureVersion();
+    object.movedAt_ = structureVersion_;
+}
 
 Scene::~Scene() {
     // A live scene going away with its engine ends its objects as a scene load does: OnDisable
@@ -39,6 +59,7 @@ Scene::~Scene() {
 SceneObject* Scene::CreateObject(std::string name, Node* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* raw = owned.get();
+    StructureChanged();
     raw->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
     roots_.push_back(&raw->node_);
@@ -53,6 +74,7 @@ SceneObject* Scene::CreateObject(std::string name, Node* parent) {
 SceneObject* Scene::CreateSuspended(std::string name, Node* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* raw = owned.get();
+    StructureChanged();
     raw->suspended_ = true;
     raw->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
@@ -109,6 +131,7 @@ void Scene::RefreshActive(SceneObject& root) {
 }
 
 void Scene::OnComponentAttached(Component& c) {
+    StructureChanged();
     if (c.type_ == nullptr) {
         c.type_ = Registry::Global().Find(typeid(c));
     }
@@ -331,6 +354,7 @@ void Scene::DestroyImmediate(SceneObject& object) {
 }
 
 void Scene::DestroyComponentNow(Component& c) {
+    StructureChanged();
     engine_.routines().StopAllOf(c);
     if (c.enabledState_) Deactivate(c);
     if (c.awoken_) c.OnDestroy();
@@ -364,6 +388,7 @@ void Scene::DestroyNow(SceneObject& object) {
 }
 
 std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
+    StructureChanged();
     // Children first, so that no node outlives the parent it points at.
     while (!object.node_.children().empty()) {
         Release(object.node_.children().back()->object()).reset();
@@ -407,6 +432,8 @@ void Scene::Unload(bool includePersistent) {
 }
 
 void Scene::AdoptAll(Scene& from) {
+    StructureChanged();
+    from.StructureChanged();
     std::vector<SceneObject*> adopted;
     for (Node* r : from.roots_)
         adopted.push_back(&r->object());

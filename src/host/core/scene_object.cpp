@@ -14,6 +14,16 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
+void SceneObject::SetName(std::string name) {
+    name_ = std::move(name);
+    scene_->StructureChanged();
+}
+
+void SceneObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    scene_->StructureChanged();
+}
+
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
@@ -33,11 +43,16 @@ std::vector<Node*>& SceneObject::siblingsOfRoot() {
     return scene_->roots_;
 }
 
+void SceneObject::MovedInHierarchy() {
+    scene_->ObjectMoved(*this);
+}
+
 void SceneObject::BeforeReparent() {
     if (node_.parent() == nullptr) std::erase(scene_->roots_, &node_);
 }
 
 void SceneObject::AfterReparent(int index) {
+    scene_->ObjectMoved(*this);
     if (node_.parent() == nullptr) {
         auto& roots = scene_->roots_;
         const int at = index < 0 ? static_cast<int>(roots.size())
