@@ -7,9 +7,12 @@
 //
 // The bot's levels: the bot (content/bot.json) plays 20 levels from a fresh save kept in memory.
 // Each frame's bot feed and game frame are timed apart, so the run reports what the bot costs
-// next to the game work it drives. Goal: the bot under a tenth of a frame's game work.
+// next to the game work it drives. A feed in which the bot goes on after a result also runs the
+// game's continue or retry operation (a script's call would cost the same); those feeds count as
+// game work. Goal: the bot under a tenth of a frame's game work.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -126,10 +129,16 @@ fs::path InMemoryDataFolder() {
 struct BotRunTimes {
     long long frames = 0;
     double gameSeconds = 0;
-    double botSeconds = 0;  // wall time inside Bot::Feed
-    double gameWork = 0;    // wall time inside the frames
+    double botSeconds = 0;     // wall time inside Bot::Feed, but for the feeds below
+    double actionSeconds = 0;  // wall time of the feeds that ran a continue or retry
+    double frameSeconds = 0;   // wall time inside the frames
     int levelsPlayed = 0;
 };
+
+// Whether a trace event is the bot going on after a result.
+bool IsBotAction(const nlohmann::ordered_json& e) {
+    return e["ev"] == "bot" && (e["what"] == "continue" || e["what"] == "retry");
+}
 
 // The app's bot run (HeadlessRunner::Run with the bot set), with the bot's feed timed on its own.
 BotRunTimes PlayBotLevels(int levels) {
@@ -146,17 +155,25 @@ BotRunTimes PlayBotLevels(int levels) {
     options.content = kContent;
     options.seed = 1;
     headless::HeadlessRunner runner(engine, options);
+    host::TraceCapture trace;  // as the app's run keeps one
     std::string error;
     if (!runner.Prepare(error)) return times;
     while (engine.clock().time() + 1e-9 < options.seconds && !engine.quitRequested() &&
            !bot.done()) {
+        const size_t eventsBefore = trace.events().size();
         const Clock::time_point a = Clock::now();
         bot.Feed(engine);
         const Clock::time_point b = Clock::now();
         runner.Step();  // no bot set on the runner: the frame alone
         const Clock::time_point c = Clock::now();
-        times.botSeconds += std::chrono::duration<double>(b - a).count();
-        times.gameWork += std::chrono::duration<double>(c - b).count();
+        const auto& events = trace.events();
+        const bool acted = std::any_of(events.begin() + static_cast<long>(eventsBefore),
+                                       events.end(), IsBotAction);
+        (acted ? times.actionSeconds : times.botSeconds) +=
+            std::chrono::duration<double>(b - a).count();
+        times.frameSeconds += std::chrono::duration<double>(c - b).count();
+        // Only this frame's events matter; the run would otherwise keep them all.
+        if (events.size() > 4096) trace.Clear();
     }
     engine.Quit();
     times.frames = engine.clock().frameCount();
@@ -184,7 +201,8 @@ void BM_BotLevelsRun(benchmark::State& state) {
         total.frames = t.frames;
         total.gameSeconds = t.gameSeconds;
         total.botSeconds += t.botSeconds;
-        total.gameWork += t.gameWork;
+        total.actionSeconds += t.actionSeconds;
+        total.frameSeconds += t.frameSeconds;
         ++runs;
     }
     if (!played) {
@@ -195,9 +213,10 @@ void BM_BotLevelsRun(benchmark::State& state) {
         state.counters["frames"] = static_cast<double>(total.frames);
         state.counters["x_real_time"] =
             Counter(total.gameSeconds, Counter::kIsIterationInvariantRate);
+        const double game = total.frameSeconds + total.actionSeconds;
         state.counters["bot_us_per_frame"] = total.botSeconds * 1e6 / frames;
-        state.counters["game_us_per_frame"] = total.gameWork * 1e6 / frames;
-        state.counters["bot_share"] = total.botSeconds / total.gameWork;
+        state.counters["game_us_per_frame"] = game * 1e6 / frames;
+        state.counters["bot_share"] = total.botSeconds / game;
     }
     GameSaveHelper::OnSaveFileLoaded.Clear();
     host::Log::SetConsoleEnabled(true);

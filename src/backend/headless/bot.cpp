@@ -521,16 +521,49 @@ struct Bot::SceneIndex {
     std::vector<std::string> markers;      // the distinct `after` tags
     std::vector<int> markerOf;             // per target: its `after` tag's index, or -1
 
-    // What the last walk found, for the scene's structure and contents versions it holds for
-    // (no scene has 0).
+    // Where the entries of one root's subtree begin in each list of Found.
+    struct RootSlice {
+        const host::SceneObject* root;
+        size_t state, players, tagged, kinds;
+    };
+    // What a walk found, in hierarchy order, one slice a root.
+    struct Found {
+        std::vector<StateHolder> state;
+        std::vector<PlayerHolder> players;
+        std::vector<Tagged> tagged;
+        std::vector<Kind> kinds;
+        std::vector<RootSlice> roots;
+
+        void Clear() {
+            state.clear();
+            players.clear();
+            tagged.clear();
+            kinds.clear();
+            roots.clear();
+        }
+        void BeginRoot(const host::SceneObject& root) {
+            roots.push_back({&root, state.size(), players.size(), tagged.size(), kinds.size()});
+        }
+        // The slice of the i-th root as [begin, end) in `list` of entries, given by `member`.
+        template <class Member>
+        std::pair<size_t, size_t> Slice(size_t i, Member member, size_t size) const {
+            return {roots[i].*member, i + 1 < roots.size() ? roots[i + 1].*member : size};
+        }
+    };
+
+    // What the last walk found, for the engine and the scene structure version it holds for
+    // (no scene has 0); `spare` is the next walk's room, so that walks allocate nothing.
+    const host::Engine* engine = nullptr;
     uint64_t version = 0;
-    uint64_t contents = 0;
     host::Input* input = nullptr;
-    std::vector<StateHolder> state;
+    Found found;
+    Found spare;
     CachedJson stateValue;
-    std::vector<PlayerHolder> players;
-    std::vector<Tagged> tagged;
-    std::vector<Kind> kinds;
+
+    // Brings `found` up to the scene's structure, walking again only the roots whose subtree
+    // changed since the last walk.
+    void Rebuild(const host::Scene& scene, const Profile& p);
+    void Walk(host::SceneObject& root, const Profile& p, Found& into);
 
     // Kept between frames so that looking ahead allocates nothing.
     std::vector<char> passed;  // per marker: the player's z is beyond an active one
@@ -596,74 +629,87 @@ bool Bot::LoadJson(const Json& doc, const std::string& label) {
     return true;
 }
 
-namespace {
-
-// Whether the object or one of its ancestors moved in the hierarchy after `version`.
-bool MovedSince(const host::SceneObject& object, uint64_t version) {
-    for (const host::Node* n = &object.node(); n != nullptr; n = n->parent()) {
-        if (n->object().movedAt() > version) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 Bot::SceneIndex& Bot::Look(host::Engine& engine) {
     if (!index_) index_ = std::make_unique<SceneIndex>(profile_);
     SceneIndex& x = *index_;
-    const host::Scene& scene = engine.scene();
-    if (x.version == scene.structureVersion()) return x;
-    // Only moves since the walk: unless one of them carried an object it keeps, the objects it
-    // found are still there, in the same order.
-    bool moved = x.contents != scene.contentsVersion();
-    auto check = [&](const host::SceneObject* o) { moved = moved || MovedSince(*o, x.version); };
-    for (const SceneIndex::StateHolder& h : x.state)
-        check(h.object);
-    for (const SceneIndex::PlayerHolder& h : x.players)
-        check(h.object);
-    for (const SceneIndex::Tagged& t : x.tagged)
-        check(t.object);
-    if (moved) {
-        Reindex(engine);
-    } else {
-        x.version = scene.structureVersion();
+    if (x.engine != &engine) {
+        // Nothing found in another engine's scenes is of use.
+        x.engine = &engine;
+        x.version = 0;
+        x.input = nullptr;
+        x.found.Clear();
     }
+    if (x.version != engine.scene().structureVersion()) x.Rebuild(engine.scene(), profile_);
     return x;
 }
 
-void Bot::Reindex(host::Engine& engine) {
-    SceneIndex& x = *index_;
-    x.version = engine.scene().structureVersion();
-    x.contents = engine.scene().contentsVersion();
-    x.input = nullptr;
-    x.state.clear();
-    x.stateValue = CachedJson{};
-    x.players.clear();
-    x.tagged.clear();
-    x.kinds.clear();
-    const bool ranged = !profile_.shooting.rangeField.empty();
-    engine.scene().VisitHierarchy(true, [&](host::SceneObject& o) {
-        if (o.name() == profile_.state.object) x.state.push_back({&o, x.stateField.On(o)});
-        if (o.name() == profile_.player) {
-            x.players.push_back(
-                {&o, x.xRangeField.On(o), ranged ? x.rangeField.On(o) : FieldReader{}});
+void Bot::SceneIndex::Rebuild(const host::Scene& scene, const Profile& p) {
+    const Found& last = found;
+    Found& next = spare;
+    next.Clear();
+    size_t hint = 0;  // roots mostly keep their order: look for the next one where the last was
+    for (host::Node* node : scene.roots()) {
+        host::SceneObject& root = node->object();
+        next.BeginRoot(root);
+        // A root whose subtree has not changed since the last walk, found then: its entries
+        // stand. (A root made or moved since then has a later version, even at a reused
+        // address.)
+        int slice = -1;
+        if (root.changedAt() <= version) {
+            for (size_t k = 0; k < last.roots.size() && slice < 0; ++k) {
+                const size_t i = (hint + k) % last.roots.size();
+                if (last.roots[i].root == &root) slice = static_cast<int>(i);
+            }
         }
-        const auto marker = std::find(x.markers.begin(), x.markers.end(), o.tag());
-        const int first = static_cast<int>(x.kinds.size());
-        for (int i = 0; i < static_cast<int>(profile_.targets.size()); ++i) {
-            const Target& t = profile_.targets[i];
+        if (slice < 0) {
+            Walk(root, p, next);
+            continue;
+        }
+        hint = static_cast<size_t>(slice) + 1;
+        using R = RootSlice;
+        const size_t i = static_cast<size_t>(slice);
+        const auto [s0, s1] = last.Slice(i, &R::state, last.state.size());
+        next.state.insert(next.state.end(), last.state.begin() + s0, last.state.begin() + s1);
+        const auto [p0, p1] = last.Slice(i, &R::players, last.players.size());
+        next.players.insert(next.players.end(), last.players.begin() + p0,
+                            last.players.begin() + p1);
+        const auto [k0, k1] = last.Slice(i, &R::kinds, last.kinds.size());
+        const long shift = static_cast<long>(next.kinds.size()) - static_cast<long>(k0);
+        next.kinds.insert(next.kinds.end(), last.kinds.begin() + k0, last.kinds.begin() + k1);
+        const auto [t0, t1] = last.Slice(i, &R::tagged, last.tagged.size());
+        for (size_t t = t0; t < t1; ++t) {
+            Tagged tagged = last.tagged[t];
+            tagged.firstKind = static_cast<int>(tagged.firstKind + shift);
+            next.tagged.push_back(tagged);
+        }
+    }
+    std::swap(found, spare);
+    version = scene.structureVersion();
+}
+
+void Bot::SceneIndex::Walk(host::SceneObject& root, const Profile& p, Found& into) {
+    const bool ranged = !p.shooting.rangeField.empty();
+    root.VisitSubtree(true, [&](host::SceneObject& o) {
+        if (o.name() == p.state.object) into.state.push_back({&o, stateField.On(o)});
+        if (o.name() == p.player) {
+            into.players.push_back(
+                {&o, xRangeField.On(o), ranged ? rangeField.On(o) : FieldReader{}});
+        }
+        const auto marker = std::find(markers.begin(), markers.end(), o.tag());
+        const int first = static_cast<int>(into.kinds.size());
+        for (int i = 0; i < static_cast<int>(p.targets.size()); ++i) {
+            const Target& t = p.targets[i];
             if (!o.CompareTag(t.tag)) continue;
-            const FieldReader value = x.valueFields[i].On(o);
+            const FieldReader value = valueFields[i].On(o);
             if (value.component == nullptr) continue;
             const FieldReader sign =
-                t.signField.empty() ? FieldReader{} : x.signFields[i].On(*value.component);
-            x.kinds.push_back({i, value, SignReader(sign)});
+                t.signField.empty() ? FieldReader{} : signFields[i].On(*value.component);
+            into.kinds.push_back({i, value, SignReader(sign)});
         }
-        const int count = static_cast<int>(x.kinds.size()) - first;
-        if (marker != x.markers.end() || count > 0) {
-            const int m =
-                marker == x.markers.end() ? -1 : static_cast<int>(marker - x.markers.begin());
-            x.tagged.push_back({&o, m, first, count});
+        const int count = static_cast<int>(into.kinds.size()) - first;
+        if (marker != markers.end() || count > 0) {
+            const int m = marker == markers.end() ? -1 : static_cast<int>(marker - markers.begin());
+            into.tagged.push_back({&o, m, first, count});
         }
         return true;
     });
@@ -671,7 +717,7 @@ void Bot::Reindex(host::Engine& engine) {
 
 const Json* Bot::ReadState(host::Engine& engine) {
     SceneIndex& x = Look(engine);
-    for (const SceneIndex::StateHolder& h : x.state) {
+    for (const SceneIndex::StateHolder& h : x.found.state) {
         if (h.object->activeInHierarchy()) return x.stateValue.Read(h.field);
     }
     return nullptr;
@@ -742,7 +788,7 @@ Bot::Choice Bot::Choose(const std::vector<Seen>& seen, const View& view) {
 void Bot::Steer(host::Engine& engine) {
     SceneIndex& x = Look(engine);
     const SceneIndex::PlayerHolder* player = nullptr;
-    for (const SceneIndex::PlayerHolder& h : x.players) {
+    for (const SceneIndex::PlayerHolder& h : x.found.players) {
         if (!h.object->activeInHierarchy()) continue;
         player = &h;
         break;
@@ -792,14 +838,14 @@ void Bot::SeeAhead(SceneIndex& x, util::Vec3 player, float reach) {
     std::fill(x.passed.begin(), x.passed.end(), 0);
     x.ahead.clear();
     x.aheadMarker.clear();
-    for (const SceneIndex::Tagged& o : x.tagged) {
+    for (const SceneIndex::Tagged& o : x.found.tagged) {
         if (!o.object->activeInHierarchy()) continue;
         const util::Vec3 at = o.object->node().position();
         if (o.marker >= 0 && at.z <= player.z) x.passed[o.marker] = 1;
         const float ahead = at.z - player.z;
         if (ahead <= 0 || ahead > reach) continue;
         for (int k = o.firstKind; k < o.firstKind + o.kindCount; ++k) {
-            SceneIndex::Kind& kind = x.kinds[k];
+            SceneIndex::Kind& kind = x.found.kinds[k];
             const Target& t = profile_.targets[kind.target];
             std::optional<float> value = ReadNumber(kind.value);
             if (!value) continue;

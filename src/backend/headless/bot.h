@@ -182,7 +182,7 @@ class Bot {
 
     // The index of the engine's scene, walked again when the scene's structure has changed.
     SceneIndex& Look(host::Engine& engine);
-    void Reindex(host::Engine& engine);
+
     // The state field's value, or null when it cannot be read.
     const nlohmann::json* ReadState(host::Engine& engine);
     // The active objects of the profile's kinds between the player and `reach` metres ahead,

@@ -24,19 +24,11 @@ void CollectPreOrder(SceneObject& o, std::vector<SceneObject*>& out) {
 }  // namespace
 
 Scene::Scene(Engine& engine, bool live)
-    : engine_(engine),
-      live_(live),
-      structureVersion_(NextStructureVersion()),
-      contentsVersion_(structureVersion_) {}
+    : engine_(engine), live_(live), structureVersion_(NextStructureVersion()) {}
 
-void Scene::StructureChanged() {
+void Scene::StructureChanged(SceneObject& where) {
     structureVersion_ = NextStructureVersion();
-    contentsVersion_ = structureVersion_;
-}
-
-void Scene::ObjectMoved(SceneObject& object) {
-    structureVersion_ = NextStructureVersion();
-    object.movedAt_ = structureVersion_;
+    where.node_.root()->object().changedAt_ = structureVersion_;
 }
 
 Scene::~Scene() {
@@ -59,10 +51,10 @@ Scene::~Scene() {
 SceneObject* Scene::CreateObject(std::string name, Node* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* raw = owned.get();
-    StructureChanged();
     raw->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
     roots_.push_back(&raw->node_);
+    StructureChanged(*raw);
     if (parent != nullptr) {
         raw->node_.SetParent(parent, false);
     } else {
@@ -74,11 +66,11 @@ SceneObject* Scene::CreateObject(std::string name, Node* parent) {
 SceneObject* Scene::CreateSuspended(std::string name, Node* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* raw = owned.get();
-    StructureChanged();
     raw->suspended_ = true;
     raw->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
     roots_.push_back(&raw->node_);
+    StructureChanged(*raw);
     if (parent != nullptr) raw->node_.SetParent(parent, false);
     return raw;
 }
@@ -131,7 +123,7 @@ void Scene::RefreshActive(SceneObject& root) {
 }
 
 void Scene::OnComponentAttached(Component& c) {
-    StructureChanged();
+    StructureChanged(*c.owner_);
     if (c.type_ == nullptr) {
         c.type_ = Registry::Global().Find(typeid(c));
     }
@@ -354,7 +346,7 @@ void Scene::DestroyImmediate(SceneObject& object) {
 }
 
 void Scene::DestroyComponentNow(Component& c) {
-    StructureChanged();
+    StructureChanged(*c.owner_);
     engine_.routines().StopAllOf(c);
     if (c.enabledState_) Deactivate(c);
     if (c.awoken_) c.OnDestroy();
@@ -388,7 +380,7 @@ void Scene::DestroyNow(SceneObject& object) {
 }
 
 std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
-    StructureChanged();
+    StructureChanged(object);
     // Children first, so that no node outlives the parent it points at.
     while (!object.node_.children().empty()) {
         Release(object.node_.children().back()->object()).reset();
@@ -432,8 +424,6 @@ void Scene::Unload(bool includePersistent) {
 }
 
 void Scene::AdoptAll(Scene& from) {
-    StructureChanged();
-    from.StructureChanged();
     std::vector<SceneObject*> adopted;
     for (Node* r : from.roots_)
         adopted.push_back(&r->object());
@@ -443,9 +433,12 @@ void Scene::AdoptAll(Scene& from) {
         objects_.push_back(std::move(owned));
     }
     from.objects_.clear();
-    for (SceneObject* o : adopted)
+    for (SceneObject* o : adopted) {
         roots_.push_back(&o->node_);
+        StructureChanged(*o);
+    }
     from.roots_.clear();
+    from.structureVersion_ = NextStructureVersion();
     for (SceneObject* o : adopted) {
         if (Ref<SceneObject>(o)) RefreshActive(*o);
     }

@@ -59,14 +59,10 @@ class Scene {
     // or gains or loses a component; a value is never given twice, not even by another scene.
     // While it stands, a walk of the hierarchy finds the same objects in the same order with the
     // same components (only activation, poses and field values can differ), so whoever looks
-    // for the same things every frame may keep what one walk found until it changes.
+    // for the same things every frame may keep what one walk found until it changes. Each root
+    // also records the version of the last change in its subtree (SceneObject::changedAt), so
+    // that only the subtrees that changed need walking again.
     uint64_t structureVersion() const { return structureVersion_; }
-    // The same but for moves: it stays when objects only moved in the hierarchy. Each moved
-    // object records the structure version of its move (SceneObject::movedAt), so a keeper of
-    // some objects can tell whether a move touched them (one of them or one of their ancestors
-    // moved) or only others, whose moves leave the order of its objects as it was. Pooled
-    // objects move on every spawn and return; this spares a new walk each time.
-    uint64_t contentsVersion() const { return contentsVersion_; }
 
     // Pre-order over every root in order; the visitor returns false to stop.
     template <class F>
@@ -131,8 +127,8 @@ class Scene {
     void RemoveFromLists(Component& c);
     void Compact(int list);
     void DestroyNow(SceneObject& object);
-    void StructureChanged();
-    void ObjectMoved(SceneObject& object);
+    // A new structure version, recorded on the root of the object's subtree.
+    void StructureChanged(SceneObject& where);
     void DestroyComponentNow(Component& c);
     std::unique_ptr<SceneObject> Release(SceneObject& object);
     // A deep copy, built suspended (inactive, no callbacks) so the caller can place it first.
@@ -156,7 +152,6 @@ class Scene {
     std::vector<Component*> pendingStart_;
     std::vector<PendingDestroy> pendingDestroy_;
     uint64_t structureVersion_ = 0;
-    uint64_t contentsVersion_ = 0;
 };
 
 }  // namespace host

@@ -16,12 +16,12 @@ SceneObject::~SceneObject() {
 
 void SceneObject::SetName(std::string name) {
     name_ = std::move(name);
-    scene_->StructureChanged();
+    scene_->StructureChanged(*this);
 }
 
 void SceneObject::SetTag(std::string tag) {
     tag_ = std::move(tag);
-    scene_->StructureChanged();
+    scene_->StructureChanged(*this);
 }
 
 void SceneObject::SetActive(bool active) {
@@ -43,16 +43,17 @@ std::vector<Node*>& SceneObject::siblingsOfRoot() {
     return scene_->roots_;
 }
 
-void SceneObject::MovedInHierarchy() {
-    scene_->ObjectMoved(*this);
+void SceneObject::StructureChanged() {
+    scene_->StructureChanged(*this);
 }
 
 void SceneObject::BeforeReparent() {
+    scene_->StructureChanged(*this);  // the subtree it leaves
     if (node_.parent() == nullptr) std::erase(scene_->roots_, &node_);
 }
 
 void SceneObject::AfterReparent(int index) {
-    scene_->ObjectMoved(*this);
+    scene_->StructureChanged(*this);  // the subtree it joins
     if (node_.parent() == nullptr) {
         auto& roots = scene_->roots_;
         const int at = index < 0 ? static_cast<int>(roots.size())

@@ -43,9 +43,11 @@ class SceneObject : public Object {
     // Runs OnEnable/OnDisable (and Awake on first activation) across the subtree at once.
     void SetActive(bool active);
 
-    // The scene's structure version given when this object last moved in the hierarchy (a new
-    // parent or a new place among its siblings); 0 when it never has (Scene::contentsVersion).
-    uint64_t movedAt() const { return movedAt_; }
+    // On a root: the scene's structure version (Scene::structureVersion) of the last change in
+    // its subtree, an object in it made, destroyed, renamed or retagged, a component added or
+    // removed, or an object moved into, out of or within it. An object that becomes a root gets
+    // the version of that move; below the root the value means nothing.
+    uint64_t changedAt() const { return changedAt_; }
 
     // True once Destroy has been asked for; the object lives until the end of the frame.
     bool destroyRequested() const { return destroyRequested_; }
@@ -137,7 +139,7 @@ class SceneObject : public Object {
     friend class Component;
 
     std::vector<Node*>& siblingsOfRoot();
-    void MovedInHierarchy();
+    void StructureChanged();
     void BeforeReparent();
     void AfterReparent(int index);
 
@@ -151,7 +153,7 @@ class SceneObject : public Object {
     bool destroyRequested_ = false;
     bool persistent_ = false;
     size_t sceneIndex_ = 0;
-    uint64_t movedAt_ = 0;
+    uint64_t changedAt_ = 0;
     Node node_;
     std::vector<std::unique_ptr<Component>> components_;
 };
