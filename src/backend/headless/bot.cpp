@@ -214,17 +214,25 @@ FieldKind KindOf(const host::FieldInfo& f) {
 
 // One registered field of one component, looked up once per walk of the scene; null when the
 // component or its type lacks the field, or its type cannot give its value.
+// The field's place is taken once: a component stays where it is until it is destroyed, and
+// that is a change of the scene's contents, which brings a new walk.
 struct FieldReader {
     const host::Component* component = nullptr;
     const host::FieldInfo* info = nullptr;
     FieldKind kind = FieldKind::Other;
+    const void* at = nullptr;  // the field in the component, for the kinds read in place
 
     template <class V>
     const V& At() const {
-        return *static_cast<const V*>(info->address(*component));
+        return *static_cast<const V*>(at);
     }
     Json AsJson() const { return info->write(*component); }
 };
+
+FieldReader MakeReader(const host::Component& c, const host::FieldInfo& f, FieldKind kind) {
+    const void* at = kind == FieldKind::Other || kind == FieldKind::Enum ? nullptr : f.address(c);
+    return {&c, &f, kind, at};
+}
 
 // A field the profile names, looked up once per registered type, so that walking the scene
 // again finds it on the types met before without comparing names.
@@ -240,7 +248,7 @@ class FieldLookup {
             const Known* k = c->typeInfo() ? &For(*c->typeInfo()) : nullptr;
             if (k == nullptr || k->field == nullptr) continue;
             if (!k->field->write) return {};
-            return {c.get(), k->field, k->kind};
+            return MakeReader(*c, *k->field, k->kind);
         }
         return {};
     }
@@ -248,7 +256,7 @@ class FieldLookup {
     FieldReader On(const host::Component& c) {
         const Known* k = c.typeInfo() ? &For(*c.typeInfo()) : nullptr;
         if (k == nullptr || k->field == nullptr || !k->field->write) return {};
-        return {&c, k->field, k->kind};
+        return MakeReader(c, *k->field, k->kind);
     }
 
   private:
@@ -428,26 +436,27 @@ int ShootingTarget(const std::vector<Bot::Seen>& seen, const Bot::View& v) {
 // The contact plan: the best of the evenly spaced lanes.
 Bot::Choice BestLane(const std::vector<Bot::Seen>& seen, const Bot::View& v) {
     const int n = std::clamp(v.lanes, 2, Bot::kMaxLanes);
-    auto laneX = [&](int i) {
-        return v.xMin + (v.xMax - v.xMin) * static_cast<float>(i) / static_cast<float>(n - 1);
-    };
+    std::array<float, Bot::kMaxLanes> laneX;
+    for (int i = 0; i < n; ++i) {
+        laneX[i] = v.xMin + (v.xMax - v.xMin) * static_cast<float>(i) / static_cast<float>(n - 1);
+    }
     std::array<float, Bot::kMaxLanes> score{};
     for (const Bot::Seen& s : seen) {
         if (s.ahead <= 0 || s.ahead > v.lookAhead) continue;
         // Nearer objects are reached first and leave less time to dodge: they count more.
         const float nearness = 1.0f - 0.5f * s.ahead / v.lookAhead;
         for (int i = 0; i < n; ++i) {
-            if (std::fabs(laneX(i) - s.x) <= s.halfWidth) score[i] += s.worth * nearness;
+            if (std::fabs(laneX[i] - s.x) <= s.halfWidth) score[i] += s.worth * nearness;
         }
     }
     int best = 0;
     for (int i = 1; i < n; ++i) {
         const bool better = score[i] > score[best] + kTie;
         const bool tieNearer = std::fabs(score[i] - score[best]) <= kTie &&
-                               std::fabs(laneX(i) - v.playerX) < std::fabs(laneX(best) - v.playerX);
+                               std::fabs(laneX[i] - v.playerX) < std::fabs(laneX[best] - v.playerX);
         if (better || tieNearer) best = i;
     }
-    return {laneX(best), false, -1, score[best]};
+    return {laneX[best], false, -1, score[best]};
 }
 
 // Presses a button the way a player does: a finger tap at its centre, which the engine's pointer
@@ -544,6 +553,25 @@ struct Bot::SceneIndex {
         void BeginRoot(const host::SceneObject& root) {
             roots.push_back({&root, state.size(), players.size(), tagged.size(), kinds.size()});
         }
+        // The index of this root's slice, looked for from `hint` on (roots mostly keep their
+        // order), or -1.
+        int FindRoot(const host::SceneObject& root, size_t& hint) const {
+            size_t i = hint;
+            for (size_t k = 0; k < roots.size(); ++k, ++i) {
+                if (i == roots.size()) i = 0;
+                if (roots[i].root != &root) continue;
+                hint = i + 1;
+                return static_cast<int>(i);
+            }
+            return -1;
+        }
+        bool SliceEmpty(size_t i) const {
+            using R = RootSlice;
+            const auto [s0, s1] = Slice(i, &R::state, state.size());
+            const auto [p0, p1] = Slice(i, &R::players, players.size());
+            const auto [t0, t1] = Slice(i, &R::tagged, tagged.size());
+            return s0 == s1 && p0 == p1 && t0 == t1;
+        }
         // The slice of the i-th root as [begin, end) in `list` of entries, given by `member`.
         template <class Member>
         std::pair<size_t, size_t> Slice(size_t i, Member member, size_t size) const {
@@ -555,6 +583,7 @@ struct Bot::SceneIndex {
     // (no scene has 0); `spare` is the next walk's room, so that walks allocate nothing.
     const host::Engine* engine = nullptr;
     uint64_t version = 0;
+    uint64_t contents = 0;
     host::Input* input = nullptr;
     Found found;
     Found spare;
@@ -563,7 +592,12 @@ struct Bot::SceneIndex {
     // Brings `found` up to the scene's structure, walking again only the roots whose subtree
     // changed since the last walk.
     void Rebuild(const host::Scene& scene, const Profile& p);
+    static void CopySlice(const Found& from, size_t i, Found& into);
+    // Since the last walk, whether moves (and only moves) changed what it found.
+    bool MovesTouchedEntries() const;
     void Walk(host::SceneObject& root, const Profile& p, Found& into);
+    // What one object gives: state, player, a tagged object of some kinds, or nothing.
+    void Visit(host::SceneObject& o, const Profile& p, Found& into);
 
     // Kept between frames so that looking ahead allocates nothing.
     std::vector<char> passed;  // per marker: the player's z is beyond an active one
@@ -636,10 +670,17 @@ Bot::SceneIndex& Bot::Look(host::Engine& engine) {
         // Nothing found in another engine's scenes is of use.
         x.engine = &engine;
         x.version = 0;
+        x.contents = 0;
         x.input = nullptr;
         x.found.Clear();
     }
-    if (x.version != engine.scene().structureVersion()) x.Rebuild(engine.scene(), profile_);
+    const host::Scene& scene = engine.scene();
+    if (x.version == scene.structureVersion()) return x;
+    if (x.contents == scene.contentsVersion() && !x.MovesTouchedEntries()) {
+        x.version = scene.structureVersion();
+        return x;
+    }
+    x.Rebuild(scene, profile_);
     return x;
 }
 
@@ -647,72 +688,105 @@ void Bot::SceneIndex::Rebuild(const host::Scene& scene, const Profile& p) {
     const Found& last = found;
     Found& next = spare;
     next.Clear();
-    size_t hint = 0;  // roots mostly keep their order: look for the next one where the last was
+    size_t hint = 0;
     for (host::Node* node : scene.roots()) {
         host::SceneObject& root = node->object();
+        const int slice = last.FindRoot(root, hint);
         next.BeginRoot(root);
-        // A root whose subtree has not changed since the last walk, found then: its entries
-        // stand. (A root made or moved since then has a later version, even at a reused
-        // address.)
-        int slice = -1;
-        if (root.changedAt() <= version) {
-            for (size_t k = 0; k < last.roots.size() && slice < 0; ++k) {
-                const size_t i = (hint + k) % last.roots.size();
-                if (last.roots[i].root == &root) slice = static_cast<int>(i);
+        if (slice >= 0 && root.changedAt() <= version) {
+            // Unchanged since the last walk, when it was a root too (one made or moved since has
+            // a later version, even at a reused address): its entries stand.
+            CopySlice(last, static_cast<size_t>(slice), next);
+        } else if (slice >= 0 && last.SliceEmpty(static_cast<size_t>(slice))) {
+            // A root where nothing was found: a child that has not changed since (nor moved in)
+            // has nothing still. Pooled objects come and go under such roots all the time.
+            Visit(root, p, next);
+            for (host::Node* child : root.node().children()) {
+                if (child->object().changedAt() > version) Walk(child->object(), p, next);
             }
-        }
-        if (slice < 0) {
+        } else {
             Walk(root, p, next);
-            continue;
-        }
-        hint = static_cast<size_t>(slice) + 1;
-        using R = RootSlice;
-        const size_t i = static_cast<size_t>(slice);
-        const auto [s0, s1] = last.Slice(i, &R::state, last.state.size());
-        next.state.insert(next.state.end(), last.state.begin() + s0, last.state.begin() + s1);
-        const auto [p0, p1] = last.Slice(i, &R::players, last.players.size());
-        next.players.insert(next.players.end(), last.players.begin() + p0,
-                            last.players.begin() + p1);
-        const auto [k0, k1] = last.Slice(i, &R::kinds, last.kinds.size());
-        const long shift = static_cast<long>(next.kinds.size()) - static_cast<long>(k0);
-        next.kinds.insert(next.kinds.end(), last.kinds.begin() + k0, last.kinds.begin() + k1);
-        const auto [t0, t1] = last.Slice(i, &R::tagged, last.tagged.size());
-        for (size_t t = t0; t < t1; ++t) {
-            Tagged tagged = last.tagged[t];
-            tagged.firstKind = static_cast<int>(tagged.firstKind + shift);
-            next.tagged.push_back(tagged);
         }
     }
     std::swap(found, spare);
     version = scene.structureVersion();
+    contents = scene.contentsVersion();
+}
+
+namespace {
+
+// Whether the object or one of its ancestors moved after `version`.
+bool MovedSince(const host::SceneObject& object, uint64_t version) {
+    for (const host::Node* n = &object.node(); n != nullptr; n = n->parent()) {
+        if (n->object().movedAt() > version) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Bot::SceneIndex::MovesTouchedEntries() const {
+    // Only moves since the last walk, so every object found then is still there, and one that
+    // was no entry is none now (moving changes no name, tag or component). Only a move of an
+    // entry or of one of its ancestors changes where entries stand among each other.
+    for (const StateHolder& h : found.state) {
+        if (MovedSince(*h.object, version)) return true;
+    }
+    for (const PlayerHolder& h : found.players) {
+        if (MovedSince(*h.object, version)) return true;
+    }
+    for (const Tagged& t : found.tagged) {
+        if (MovedSince(*t.object, version)) return true;
+    }
+    return false;
+}
+
+void Bot::SceneIndex::CopySlice(const Found& from, size_t i, Found& into) {
+    using R = RootSlice;
+    const auto [s0, s1] = from.Slice(i, &R::state, from.state.size());
+    into.state.insert(into.state.end(), from.state.begin() + s0, from.state.begin() + s1);
+    const auto [p0, p1] = from.Slice(i, &R::players, from.players.size());
+    into.players.insert(into.players.end(), from.players.begin() + p0, from.players.begin() + p1);
+    const auto [k0, k1] = from.Slice(i, &R::kinds, from.kinds.size());
+    const long shift = static_cast<long>(into.kinds.size()) - static_cast<long>(k0);
+    into.kinds.insert(into.kinds.end(), from.kinds.begin() + k0, from.kinds.begin() + k1);
+    const auto [t0, t1] = from.Slice(i, &R::tagged, from.tagged.size());
+    for (size_t t = t0; t < t1; ++t) {
+        Tagged tagged = from.tagged[t];
+        tagged.firstKind = static_cast<int>(tagged.firstKind + shift);
+        into.tagged.push_back(tagged);
+    }
 }
 
 void Bot::SceneIndex::Walk(host::SceneObject& root, const Profile& p, Found& into) {
-    const bool ranged = !p.shooting.rangeField.empty();
     root.VisitSubtree(true, [&](host::SceneObject& o) {
-        if (o.name() == p.state.object) into.state.push_back({&o, stateField.On(o)});
-        if (o.name() == p.player) {
-            into.players.push_back(
-                {&o, xRangeField.On(o), ranged ? rangeField.On(o) : FieldReader{}});
-        }
-        const auto marker = std::find(markers.begin(), markers.end(), o.tag());
-        const int first = static_cast<int>(into.kinds.size());
-        for (int i = 0; i < static_cast<int>(p.targets.size()); ++i) {
-            const Target& t = p.targets[i];
-            if (!o.CompareTag(t.tag)) continue;
-            const FieldReader value = valueFields[i].On(o);
-            if (value.component == nullptr) continue;
-            const FieldReader sign =
-                t.signField.empty() ? FieldReader{} : signFields[i].On(*value.component);
-            into.kinds.push_back({i, value, SignReader(sign)});
-        }
-        const int count = static_cast<int>(into.kinds.size()) - first;
-        if (marker != markers.end() || count > 0) {
-            const int m = marker == markers.end() ? -1 : static_cast<int>(marker - markers.begin());
-            into.tagged.push_back({&o, m, first, count});
-        }
+        Visit(o, p, into);
         return true;
     });
+}
+
+void Bot::SceneIndex::Visit(host::SceneObject& o, const Profile& p, Found& into) {
+    if (o.name() == p.state.object) into.state.push_back({&o, stateField.On(o)});
+    if (o.name() == p.player) {
+        const bool ranged = !p.shooting.rangeField.empty();
+        into.players.push_back({&o, xRangeField.On(o), ranged ? rangeField.On(o) : FieldReader{}});
+    }
+    const auto marker = std::find(markers.begin(), markers.end(), o.tag());
+    const int first = static_cast<int>(into.kinds.size());
+    for (int i = 0; i < static_cast<int>(p.targets.size()); ++i) {
+        const Target& t = p.targets[i];
+        if (!o.CompareTag(t.tag)) continue;
+        const FieldReader value = valueFields[i].On(o);
+        if (value.component == nullptr) continue;
+        const FieldReader sign =
+            t.signField.empty() ? FieldReader{} : signFields[i].On(*value.component);
+        into.kinds.push_back({i, value, SignReader(sign)});
+    }
+    const int count = static_cast<int>(into.kinds.size()) - first;
+    if (marker != markers.end() || count > 0) {
+        const int m = marker == markers.end() ? -1 : static_cast<int>(marker - markers.begin());
+        into.tagged.push_back({&o, m, first, count});
+    }
 }
 
 const Json* Bot::ReadState(host::Engine& engine) {

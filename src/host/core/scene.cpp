@@ -24,11 +24,25 @@ void CollectPreOrder(SceneObject& o, std::vector<SceneObject*>& out) {
 }  // namespace
 
 Scene::Scene(Engine& engine, bool live)
-    : engine_(engine), live_(live), structureVersion_(NextStructureVersion()) {}
+    : engine_(engine),
+      live_(live),
+      structureVersion_(NextStructureVersion()),
+      contentsVersion_(structureVersion_) {}
 
 void Scene::StructureChanged(SceneObject& where) {
+    Stamp(where);
+    contentsVersion_ = structureVersion_;
+}
+
+void Scene::ObjectMoved(SceneObject& object) {
+    Stamp(object);
+    object.movedAt_ = structureVersion_;
+}
+
+void Scene::Stamp(SceneObject& where) {
     structureVersion_ = NextStructureVersion();
-    where.node_.root()->object().changedAt_ = structureVersion_;
+    for (Node* n = &where.node_; n != nullptr; n = n->parent())
+        n->object().changedAt_ = structureVersion_;
 }
 
 Scene::~Scene() {
@@ -439,6 +453,7 @@ void Scene::AdoptAll(Scene& from) {
     }
     from.roots_.clear();
     from.structureVersion_ = NextStructureVersion();
+    from.contentsVersion_ = from.structureVersion_;
     for (SceneObject* o : adopted) {
         if (Ref<SceneObject>(o)) RefreshActive(*o);
     }

@@ -43,17 +43,17 @@ std::vector<Node*>& SceneObject::siblingsOfRoot() {
     return scene_->roots_;
 }
 
-void SceneObject::StructureChanged() {
-    scene_->StructureChanged(*this);
+void SceneObject::Moved() {
+    scene_->ObjectMoved(*this);
 }
 
 void SceneObject::BeforeReparent() {
-    scene_->StructureChanged(*this);  // the subtree it leaves
+    scene_->ObjectMoved(*this);  // the subtree it leaves
     if (node_.parent() == nullptr) std::erase(scene_->roots_, &node_);
 }
 
 void SceneObject::AfterReparent(int index) {
-    scene_->StructureChanged(*this);  // the subtree it joins
+    scene_->ObjectMoved(*this);  // the subtree it joins
     if (node_.parent() == nullptr) {
         auto& roots = scene_->roots_;
         const int at = index < 0 ? static_cast<int>(roots.size())

@@ -43,11 +43,14 @@ class SceneObject : public Object {
     // Runs OnEnable/OnDisable (and Awake on first activation) across the subtree at once.
     void SetActive(bool active);
 
-    // On a root: the scene's structure version (Scene::structureVersion) of the last change in
-    // its subtree, an object in it made, destroyed, renamed or retagged, a component added or
-    // removed, or an object moved into, out of or within it. An object that becomes a root gets
-    // the version of that move; below the root the value means nothing.
+    // The scene's structure version (Scene::structureVersion) of the last change in this
+    // object's subtree, or of its own last move: an object in it made, destroyed, renamed or
+    // retagged, a component added or removed, an object moved into, out of or within it. While
+    // it is not later than a version seen before, the subtree is what it was then, where it was.
     uint64_t changedAt() const { return changedAt_; }
+    // The scene's structure version of this object's own last move (a new parent or a new
+    // place among its siblings); 0 when it has never moved.
+    uint64_t movedAt() const { return movedAt_; }
 
     // True once Destroy has been asked for; the object lives until the end of the frame.
     bool destroyRequested() const { return destroyRequested_; }
@@ -139,7 +142,7 @@ class SceneObject : public Object {
     friend class Component;
 
     std::vector<Node*>& siblingsOfRoot();
-    void StructureChanged();
+    void Moved();
     void BeforeReparent();
     void AfterReparent(int index);
 
@@ -154,6 +157,7 @@ class SceneObject : public Object {
     bool persistent_ = false;
     size_t sceneIndex_ = 0;
     uint64_t changedAt_ = 0;
+    uint64_t movedAt_ = 0;
     Node node_;
     std::vector<std::unique_ptr<Component>> components_;
 };
