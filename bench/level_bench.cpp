@@ -7,9 +7,10 @@
 //
 // The bot's levels: the bot (content/bot.json) plays 20 levels from a fresh save kept in memory.
 // Each frame's bot feed and game frame are timed apart, so the run reports what the bot costs
-// next to the game work it drives. A feed in which the bot goes on after a result also runs the
-// game's continue or retry operation (a script's call would cost the same); those feeds count as
-// game work. Goal: the bot under a tenth of a frame's game work.
+// next to the game work it drives (each less the cost of reading the clock, `clock_us`). A feed
+// in which the bot goes on after a result also runs the game's continue or retry operation (a
+// script's call would cost the same); those feeds count as game work. Goal: the bot under a
+// tenth of a frame's game work.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -135,6 +136,20 @@ struct BotRunTimes {
     int levelsPlayed = 0;
 };
 
+// What timing nothing takes: one clock reading's worth sits in every interval timed, which is
+// taken off the bot's and the frames' figures.
+double ClockSeconds() {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kPairs = 100000;
+    double total = 0;
+    for (int i = 0; i < kPairs; ++i) {
+        const Clock::time_point a = Clock::now();
+        const Clock::time_point b = Clock::now();
+        total += std::chrono::duration<double>(b - a).count();
+    }
+    return total / kPairs;
+}
+
 // Whether a trace event is the bot going on after a result.
 bool IsBotAction(const nlohmann::ordered_json& e) {
     return e["ev"] == "bot" && (e["what"] == "continue" || e["what"] == "retry");
@@ -192,6 +207,7 @@ void BM_BotLevelsRun(benchmark::State& state) {
     BotRunTimes total;
     int runs = 0;
     bool played = true;
+    const double clock = ClockSeconds();
     for (auto _ : state) {
         state.PauseTiming();
         FreshSave(data);
@@ -213,10 +229,12 @@ void BM_BotLevelsRun(benchmark::State& state) {
         state.counters["frames"] = static_cast<double>(total.frames);
         state.counters["x_real_time"] =
             Counter(total.gameSeconds, Counter::kIsIterationInvariantRate);
-        const double game = total.frameSeconds + total.actionSeconds;
-        state.counters["bot_us_per_frame"] = total.botSeconds * 1e6 / frames;
-        state.counters["game_us_per_frame"] = game * 1e6 / frames;
-        state.counters["bot_share"] = total.botSeconds / game;
+        const double bot = total.botSeconds / frames - clock;
+        const double game = (total.frameSeconds + total.actionSeconds) / frames - clock;
+        state.counters["clock_us"] = clock * 1e6;
+        state.counters["bot_us_per_frame"] = bot * 1e6;
+        state.counters["game_us_per_frame"] = game * 1e6;
+        state.counters["bot_share"] = bot / game;
     }
     GameSaveHelper::OnSaveFileLoaded.Clear();
     host::Log::SetConsoleEnabled(true);
