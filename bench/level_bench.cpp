@@ -4,10 +4,20 @@
 // gain; the track tour (content/scripts/test_level_2.json, 19 s) shoots gates, like items, posts
 // and end posts. Reports simulated frames per second and game time per wall time. Goal: at least
 // 2,000x real time (release build).
+//
+// The bot's levels: the bot (content/bot.json) plays 20 levels from a fresh save kept in memory.
+// Each frame's bot feed and game frame are timed apart, so the run reports what the bot costs
+// next to the game work it drives (each less the cost of reading the clock, `clock_us`). A feed
+// in which the bot goes on after a result also runs the game's continue or retry operation (a
+// script's call would cost the same); those feeds count as game work. Goal: the bot under a
+// tenth of a frame's game work.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
+#include "backend/headless/bot.h"
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
 #include "game/economy/game_save_helper.h"
@@ -108,5 +118,130 @@ void BM_TrackTourRun(benchmark::State& state) {
     RunLevel(state, kTrackTour);
 }
 BENCHMARK(BM_TrackTourRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Where the bot's runs keep their save: in memory when the machine has a RAM disk, so disk writes
+// do not blur the CPU split.
+fs::path InMemoryDataFolder() {
+    const fs::path shm = "/dev/shm";
+    std::error_code ec;
+    const fs::path base = fs::is_directory(shm, ec) ? shm : fs::temp_directory_path();
+    return base / "viralrush-bot-bench";
+}
+
+struct BotRunTimes {
+    long long frames = 0;
+    double gameSeconds = 0;
+    double botSeconds = 0;     // wall time inside Bot::Feed, but for the feeds below
+    double actionSeconds = 0;  // wall time of the feeds that ran a continue or retry
+    double frameSeconds = 0;   // wall time inside the frames
+    int levelsPlayed = 0;
+};
+
+// What timing nothing takes: one clock reading's worth sits in every interval timed, which is
+// taken off the bot's and the frames' figures.
+double ClockSeconds() {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kPairs = 100000;
+    double total = 0;
+    for (int i = 0; i < kPairs; ++i) {
+        const Clock::time_point a = Clock::now();
+        const Clock::time_point b = Clock::now();
+        total += std::chrono::duration<double>(b - a).count();
+    }
+    return total / kPairs;
+}
+
+// Whether a trace event is the bot going on after a result.
+bool IsBotAction(const nlohmann::ordered_json& e) {
+    return e["ev"] == "bot" && (e["what"] == "continue" || e["what"] == "retry");
+}
+
+// The app's bot run (HeadlessRunner::Run with the bot set), with the bot's feed timed on its own.
+BotRunTimes PlayBotLevels(int levels) {
+    using Clock = std::chrono::steady_clock;
+    BotRunTimes times;
+    headless::Bot bot;
+    if (!bot.Load(kContent / "bot.json")) return times;
+    bot.SetLevels(levels);
+    headless::HeadlessPlatform platform;
+    host::Engine engine;
+    headless::RunOptions options;
+    options.seconds = 120.0 * levels;  // the app's safety limit
+    options.scene = "Game";
+    options.content = kContent;
+    options.seed = 1;
+    headless::HeadlessRunner runner(engine, options);
+    host::TraceCapture trace;  // as the app's run keeps one
+    std::string error;
+    if (!runner.Prepare(error)) return times;
+    while (engine.clock().time() + 1e-9 < options.seconds && !engine.quitRequested() &&
+           !bot.done()) {
+        const size_t eventsBefore = trace.events().size();
+        const Clock::time_point a = Clock::now();
+        bot.Feed(engine);
+        const Clock::time_point b = Clock::now();
+        runner.Step();  // no bot set on the runner: the frame alone
+        const Clock::time_point c = Clock::now();
+        const auto& events = trace.events();
+        const bool acted = std::any_of(events.begin() + static_cast<long>(eventsBefore),
+                                       events.end(), IsBotAction);
+        (acted ? times.actionSeconds : times.botSeconds) +=
+            std::chrono::duration<double>(b - a).count();
+        times.frameSeconds += std::chrono::duration<double>(c - b).count();
+        // Only this frame's events matter; the run would otherwise keep them all.
+        if (events.size() > 4096) trace.Clear();
+    }
+    engine.Quit();
+    times.frames = engine.clock().frameCount();
+    times.gameSeconds = engine.clock().time();
+    times.levelsPlayed = bot.levelsPlayed();
+    return times;
+}
+
+void BM_BotLevelsRun(benchmark::State& state) {
+    const int levels = static_cast<int>(state.range(0));
+    const fs::path data = InMemoryDataFolder();
+    host::Files::SetDataFolder(data.string());
+    host::Log::SetConsoleEnabled(false);
+    host::RegisterHostTypes();
+    RegisterGameTypes();
+    BotRunTimes total;
+    int runs = 0;
+    bool played = true;
+    const double clock = ClockSeconds();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshSave(data);
+        state.ResumeTiming();
+        const BotRunTimes t = PlayBotLevels(levels);
+        played = played && t.levelsPlayed == levels;
+        total.frames = t.frames;
+        total.gameSeconds = t.gameSeconds;
+        total.botSeconds += t.botSeconds;
+        total.actionSeconds += t.actionSeconds;
+        total.frameSeconds += t.frameSeconds;
+        ++runs;
+    }
+    if (!played) {
+        state.SkipWithError("the bot did not play its levels");
+    } else if (runs > 0 && total.frames > 0) {
+        using benchmark::Counter;
+        const double frames = static_cast<double>(total.frames) * runs;
+        state.counters["frames"] = static_cast<double>(total.frames);
+        state.counters["x_real_time"] =
+            Counter(total.gameSeconds, Counter::kIsIterationInvariantRate);
+        const double bot = total.botSeconds / frames - clock;
+        const double game = (total.frameSeconds + total.actionSeconds) / frames - clock;
+        state.counters["clock_us"] = clock * 1e6;
+        state.counters["bot_us_per_frame"] = bot * 1e6;
+        state.counters["game_us_per_frame"] = game * 1e6;
+        state.counters["bot_share"] = bot / game;
+    }
+    GameSaveHelper::OnSaveFileLoaded.Clear();
+    host::Log::SetConsoleEnabled(true);
+    host::Files::SetDataFolder("");
+    fs::remove_all(data);
+}
+BENCHMARK(BM_BotLevelsRun)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

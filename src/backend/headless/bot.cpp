@@ -1,6 +1,7 @@
 #include "backend/headless/bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -11,11 +12,17 @@
 #include "host/core/trace.h"
 #include "host/platform/input.h"
 #include "host/ui/rect_transform.h"
+#include "util/value_range.h"
 
 namespace headless {
 namespace {
 
 using Json = nlohmann::json;
+
+// Where a key sits: "targets[0].shoot" under "targets[0]", "lanes" at the top level ("").
+std::string KeyPath(const std::string& where, const std::string& key) {
+    return where.empty() ? key : where + "." + key;
+}
 
 // Collects the problems of one profile, each with the key it is in.
 class ProfileReader {
@@ -33,7 +40,7 @@ class ProfileReader {
             out = j[key].get<std::string>();
             return;
         }
-        Fail(where + key, "expected a text");
+        Fail(KeyPath(where, key), "expected a text");
     }
 
     void Number(const Json& j, const char* key, float& out, const std::string& where) {
@@ -42,23 +49,27 @@ class ProfileReader {
             out = j[key].get<float>();
             return;
         }
-        Fail(where + key, "expected a number");
+        Fail(KeyPath(where, key), "expected a number");
     }
 
-    // Names every key of `j` that is not in `known`: a misspelt key would otherwise be ignored.
+    // Names every key of the object `j` that is not in `known`: a misspelt key would otherwise
+    // leave its default in force without a word.
     void OnlyKeys(const Json& j, std::initializer_list<const char*> known,
                   const std::string& where) {
-        for (const auto& [key, value] : j.items()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
             const bool ok =
-                std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
-            if (!ok) Fail(where + key, "unknown key");
+                std::any_of(known.begin(), known.end(), [&key](const char* k) { return key == k; });
+            if (ok) continue;
+            const std::string place = where.empty() ? "at the top level" : "in \"" + where + "\"";
+            errors_.push_back(label_ + ": unknown key \"" + key + "\" " + place);
         }
     }
 
     bool Object(const Json& j, const char* key, const std::string& where) {
         if (!j.contains(key)) return false;
         if (j[key].is_object()) return true;
-        Fail(where + key, "expected an object");
+        Fail(KeyPath(where, key), "expected an object");
         return false;
     }
 
@@ -69,13 +80,13 @@ class ProfileReader {
 
 void ReadAction(ProfileReader& r, const Json& j, Bot::Action& out, const std::string& where) {
     out = {};
+    r.OnlyKeys(j, {"tap", "object", "component", "operation"}, where);
     r.Text(j, "tap", out.tap, where);
     r.Text(j, "object", out.object, where);
     r.Text(j, "component", out.component, where);
     r.Text(j, "operation", out.operation, where);
     if (out.tap.empty() && (out.object.empty() || out.operation.empty())) {
-        r.Fail(where.substr(0, where.size() - 1),
-               "needs \"tap\" (a button's object) or \"object\" and \"operation\"");
+        r.Fail(where, "needs \"tap\" (a button's object) or \"object\" and \"operation\"");
     }
 }
 
@@ -90,7 +101,7 @@ void ReadShoot(ProfileReader& r, const Json& j, Bot::Shoot& out, const std::stri
         out = Bot::Shoot::WhileNegative;
         return;
     }
-    r.Fail(where + "shoot", "expected true, false or \"negative\"");
+    r.Fail(KeyPath(where, "shoot"), "expected true, false or \"negative\"");
 }
 
 // The sign rule: {"field": NAME, "in": [VALUES]} under "negative" (or its older name).
@@ -98,16 +109,17 @@ void ReadNegative(ProfileReader& r, const Json& j, Bot::Target& out, const std::
     const char* key = j.contains("negative") ? "negative" : "negativeWhen";
     if (!j.contains(key)) return;
     const Json& n = j[key];
+    if (n.is_object()) r.OnlyKeys(n, {"field", "in"}, KeyPath(where, key));
     if (!n.is_object() || !n.contains("field") || !n["field"].is_string() || !n.contains("in") ||
         !n["in"].is_array()) {
-        return r.Fail(where + key, "expected {\"field\": NAME, \"in\": [VALUES]}");
+        return r.Fail(KeyPath(where, key), "expected {\"field\": NAME, \"in\": [VALUES]}");
     }
     out.signField = n["field"].get<std::string>();
     out.negativeWhen.assign(n["in"].begin(), n["in"].end());
 }
 
 void ReadTarget(ProfileReader& r, const Json& j, Bot::Target& out, const std::string& where) {
-    if (!j.is_object()) return r.Fail(where.substr(0, where.size() - 1), "expected an object");
+    if (!j.is_object()) return r.Fail(where, "expected an object");
     // "field" and "negativeWhen" are the older names of "value" and "negative".
     r.OnlyKeys(j,
                {"tag", "component", "value", "field", "weight", "halfWidth", "negative",
@@ -121,22 +133,52 @@ void ReadTarget(ProfileReader& r, const Json& j, Bot::Target& out, const std::st
     r.Text(j, "after", out.after, where);
     ReadShoot(r, j, out.shoot, where);
     ReadNegative(r, j, out, where);
-    if (out.tag.empty()) r.Fail(where + "tag", "a target needs a tag");
-    if (out.field.empty()) r.Fail(where + "value", "a target needs the field holding its value");
-    if (!(out.halfWidth > 0)) r.Fail(where + "halfWidth", "must be above 0");
+    if (out.tag.empty()) r.Fail(KeyPath(where, "tag"), "a target needs a tag");
+    if (out.field.empty())
+        r.Fail(KeyPath(where, "value"), "a target needs the field holding its value");
+    if (!(out.halfWidth > 0)) r.Fail(KeyPath(where, "halfWidth"), "must be above 0");
 }
 
 void ReadShooting(ProfileReader& r, const Json& j, Bot::Shooting& out) {
-    r.OnlyKeys(j, {"range", "rangeField", "metresPerRange", "dodgeAt", "liftWithin"}, "shooting.");
-    r.Number(j, "range", out.range, "shooting.");
-    r.Text(j, "rangeField", out.rangeField, "shooting.");
-    r.Number(j, "metresPerRange", out.metresPerRange, "shooting.");
-    r.Number(j, "dodgeAt", out.dodgeAt, "shooting.");
-    r.Number(j, "liftWithin", out.liftWithin, "shooting.");
+    const std::string where = "shooting";
+    r.OnlyKeys(j, {"range", "rangeField", "metresPerRange", "dodgeAt", "liftWithin"}, where);
+    r.Number(j, "range", out.range, where);
+    r.Text(j, "rangeField", out.rangeField, where);
+    r.Number(j, "metresPerRange", out.metresPerRange, where);
+    r.Number(j, "dodgeAt", out.dodgeAt, where);
+    r.Number(j, "liftWithin", out.liftWithin, where);
     if (!(out.range >= 0)) r.Fail("shooting.range", "must be 0 or more");
     if (!(out.metresPerRange > 0)) r.Fail("shooting.metresPerRange", "must be above 0");
     if (!(out.dodgeAt >= 0)) r.Fail("shooting.dodgeAt", "must be 0 or more");
     if (!(out.liftWithin >= 0)) r.Fail("shooting.liftWithin", "must be 0 or more");
+}
+
+void ReadStateSource(ProfileReader& r, const Json& s, Bot::Profile& p) {
+    r.OnlyKeys(s, {"object", "component", "field", "values"}, "state");
+    r.Text(s, "object", p.state.object, "state");
+    r.Text(s, "component", p.state.component, "state");
+    r.Text(s, "field", p.state.field, "state");
+    if (!r.Object(s, "values", "state")) return;
+    const Json& v = s["values"];
+    r.OnlyKeys(v, {"Idle", "Gameplay", "Completed", "Failed"}, "state.values");
+    p.idle = v.value("Idle", p.idle);
+    p.gameplay = v.value("Gameplay", p.gameplay);
+    p.completed = v.value("Completed", p.completed);
+    p.failed = v.value("Failed", p.failed);
+}
+
+void ReadPlayer(ProfileReader& r, const Json& pl, Bot::Profile& p) {
+    r.OnlyKeys(pl, {"object", "xRangeField", "xRange"}, "player");
+    r.Text(pl, "object", p.player, "player");
+    r.Text(pl, "xRangeField", p.xRangeField, "player");
+    if (!pl.contains("xRange")) return;
+    const Json& x = pl["xRange"];
+    if (!x.is_array() || x.size() != 2 || !x[0].is_number() || !x[1].is_number() ||
+        x[1].get<float>() <= x[0].get<float>()) {
+        return r.Fail("player.xRange", "expected [min, max] with min below max");
+    }
+    p.xMin = x[0].get<float>();
+    p.xMax = x[1].get<float>();
 }
 
 // The first component of the object whose registered name is `type` (any registered one when
@@ -153,88 +195,207 @@ host::Component* FindRegistered(host::SceneObject& o, const std::string& type,
     return nullptr;
 }
 
-std::optional<Json> ReadSource(host::Scene& scene, const Bot::FieldSource& s) {
-    host::SceneObject* o = scene.Find(s.object);
-    if (o == nullptr) return std::nullopt;
-    const host::Component* c = FindRegistered(*o, s.component, s.field, "");
-    if (c == nullptr) return std::nullopt;
-    return host::ReadField(*c, s.field);
+// How a field is read in place; Other fields are read through their JSON value.
+enum class FieldKind { Other, Float, Double, Int, Long, Bool, Enum, FloatRange, IntRange };
+
+FieldKind KindOf(const host::FieldInfo& f) {
+    if (!f.address) return FieldKind::Other;
+    if (f.enumValue) return FieldKind::Enum;
+    const std::type_index t = f.valueType;
+    if (t == typeid(float)) return FieldKind::Float;
+    if (t == typeid(double)) return FieldKind::Double;
+    if (t == typeid(int)) return FieldKind::Int;
+    if (t == typeid(long long)) return FieldKind::Long;
+    if (t == typeid(bool)) return FieldKind::Bool;
+    if (t == typeid(util::MinMaxFloat)) return FieldKind::FloatRange;
+    if (t == typeid(util::MinMaxInt)) return FieldKind::IntRange;
+    return FieldKind::Other;
 }
 
-// The signed, weighted value of a tagged object, or nothing when it cannot be read.
-std::optional<float> TargetValue(host::SceneObject& o, const Bot::Target& t) {
-    const host::Component* c = FindRegistered(o, t.component, t.field, "");
-    if (c == nullptr) return std::nullopt;
-    const std::optional<Json> v = host::ReadField(*c, t.field);
-    if (!v || !v->is_number()) return std::nullopt;
-    float value = v->get<float>();
-    if (!t.signField.empty()) {
-        const std::optional<Json> sign = host::ReadField(*c, t.signField);
-        const bool negative = sign && std::find(t.negativeWhen.begin(), t.negativeWhen.end(),
-                                                *sign) != t.negativeWhen.end();
-        value = negative ? -std::fabs(value) : std::fabs(value);
+// One registered field of one component, looked up once per walk of the scene; null when the
+// component or its type lacks the field, or its type cannot give its value.
+// The field's place is taken once: a component stays where it is until it is destroyed, and
+// that is a change of the scene's contents, which brings a new walk.
+struct FieldReader {
+    const host::Component* component = nullptr;
+    const host::FieldInfo* info = nullptr;
+    FieldKind kind = FieldKind::Other;
+    const void* at = nullptr;  // the field in the component, for the kinds read in place
+
+    template <class V>
+    const V& At() const {
+        return *static_cast<const V*>(at);
     }
-    return value * t.weight;
+    Json AsJson() const { return info->write(*component); }
+};
+
+FieldReader MakeReader(const host::Component& c, const host::FieldInfo& f, FieldKind kind) {
+    const void* at = kind == FieldKind::Other || kind == FieldKind::Enum ? nullptr : f.address(c);
+    return {&c, &f, kind, at};
 }
+
+// A field the profile names, looked up once per registered type, so that walking the scene
+// again finds it on the types met before without comparing names.
+class FieldLookup {
+  public:
+    FieldLookup(std::string component, std::string field)
+        : component_(std::move(component)), field_(std::move(field)) {}
+
+    // The field on the first component of the object of the named type (any registered one
+    // when the name is empty) that has it; null when none has it or it cannot be read.
+    FieldReader On(const host::SceneObject& o) {
+        for (const auto& c : o.components()) {
+            const Known* k = c->typeInfo() ? &For(*c->typeInfo()) : nullptr;
+            if (k == nullptr || k->field == nullptr) continue;
+            if (!k->field->write) return {};
+            return MakeReader(*c, *k->field, k->kind);
+        }
+        return {};
+    }
+    // The field on this component, whatever its type's name.
+    FieldReader On(const host::Component& c) {
+        const Known* k = c.typeInfo() ? &For(*c.typeInfo()) : nullptr;
+        if (k == nullptr || k->field == nullptr || !k->field->write) return {};
+        return MakeReader(c, *k->field, k->kind);
+    }
+
+  private:
+    struct Known {
+        const host::TypeInfo* type;
+        const host::FieldInfo* field;  // null: not the named type, or it lacks the field
+        FieldKind kind;
+    };
+
+    const Known& For(const host::TypeInfo& type) {
+        for (const Known& k : known_) {
+            if (k.type == &type) return k;
+        }
+        const bool named = component_.empty() || type.name == component_;
+        const host::FieldInfo* f = named ? type.FindField(field_) : nullptr;
+        known_.push_back({&type, f, f ? KindOf(*f) : FieldKind::Other});
+        return known_.back();
+    }
+
+    std::string component_;
+    std::string field_;
+    std::vector<Known> known_;
+};
+
+// The field's reading as a number: what its JSON value gives when that is a number. The number
+// types are read in place and give the same float their JSON would.
+std::optional<float> ReadNumber(const FieldReader& r) {
+    if (r.info == nullptr) return std::nullopt;
+    switch (r.kind) {
+        case FieldKind::Float:
+            return r.At<float>();
+        case FieldKind::Double:
+            return static_cast<float>(r.At<double>());
+        case FieldKind::Int:
+            return static_cast<float>(r.At<int>());
+        case FieldKind::Long:
+            return static_cast<float>(r.At<long long>());
+        default:
+            break;
+    }
+    const Json v = r.AsJson();
+    if (!v.is_number()) return std::nullopt;
+    return v.get<float>();
+}
+
+// A field whose JSON value follows from one integer (an enumeration, int, long or bool) as that
+// integer, so that JSON is built once per value met instead of once per reading.
+std::optional<long long> ReadKey(const FieldReader& r) {
+    switch (r.kind) {
+        case FieldKind::Enum:
+            return r.info->enumValue(*r.component);
+        case FieldKind::Int:
+            return r.At<int>();
+        case FieldKind::Long:
+            return r.At<long long>();
+        case FieldKind::Bool:
+            return r.At<bool>() ? 1 : 0;
+        default:
+            return std::nullopt;
+    }
+}
+
+// A field's JSON value, built again only when the field's integer changes.
+class CachedJson {
+  public:
+    const Json* Read(const FieldReader& r) {
+        if (r.info == nullptr) return nullptr;
+        const std::optional<long long> key = ReadKey(r);
+        if (key && known_ && info_ == r.info && key_ == *key) return &json_;
+        json_ = r.AsJson();
+        known_ = key.has_value();
+        info_ = r.info;
+        key_ = key.value_or(0);
+        return &json_;
+    }
+
+  private:
+    Json json_;
+    bool known_ = false;
+    const host::FieldInfo* info_ = nullptr;
+    long long key_ = 0;
+};
+
+// Whether a target's sign field reads as one of its negative values, worked out again only
+// when the field's integer changes.
+class SignReader {
+  public:
+    explicit SignReader(FieldReader field) : field_(field) {}
+
+    bool Negative(const Bot::Target& t) {
+        if (field_.info == nullptr) return false;
+        const std::optional<long long> key = ReadKey(field_);
+        if (key && known_ && key_ == *key) return negative_;
+        const Json sign = field_.AsJson();
+        negative_ =
+            std::find(t.negativeWhen.begin(), t.negativeWhen.end(), sign) != t.negativeWhen.end();
+        known_ = key.has_value();
+        key_ = key.value_or(0);
+        return negative_;
+    }
+
+  private:
+    FieldReader field_;
+    bool known_ = false;
+    long long key_ = 0;
+    bool negative_ = false;
+};
 
 // The player's x range: its {min, max} field when one of its components has it.
-void ReadXRange(host::SceneObject& player, const Bot::Profile& p, float& lo, float& hi) {
+void ReadXRange(const FieldReader& field, const Bot::Profile& p, float& lo, float& hi) {
     lo = p.xMin;
     hi = p.xMax;
-    const host::Component* c = FindRegistered(player, "", p.xRangeField, "");
-    if (c == nullptr) return;
-    const std::optional<Json> r = host::ReadField(*c, p.xRangeField);
-    if (!r || !r->is_object() || !r->contains("min") || !r->contains("max")) return;
-    if (!(*r)["min"].is_number() || !(*r)["max"].is_number()) return;
-    const float a = (*r)["min"].get<float>();
-    const float b = (*r)["max"].get<float>();
+    if (field.info == nullptr) return;
+    float a = 0;
+    float b = 0;
+    if (field.kind == FieldKind::FloatRange) {
+        a = field.At<util::MinMaxFloat>().min;
+        b = field.At<util::MinMaxFloat>().max;
+    } else if (field.kind == FieldKind::IntRange) {
+        a = static_cast<float>(field.At<util::MinMaxInt>().min);
+        b = static_cast<float>(field.At<util::MinMaxInt>().max);
+    } else {
+        const Json r = field.AsJson();
+        if (!r.is_object() || !r.contains("min") || !r.contains("max")) return;
+        if (!r["min"].is_number() || !r["max"].is_number()) return;
+        a = r["min"].get<float>();
+        b = r["max"].get<float>();
+    }
     if (b <= a) return;
     lo = a;
     hi = b;
 }
 
 // How far the player's throws reach: its range field scaled to metres, else the fixed range.
-float ShootRange(host::SceneObject& player, const Bot::Shooting& s) {
+float ShootRange(const FieldReader& field, const Bot::Shooting& s) {
     if (s.rangeField.empty()) return s.range;
-    const host::Component* c = FindRegistered(player, "", s.rangeField, "");
-    if (c == nullptr) return s.range;
-    const std::optional<Json> v = host::ReadField(*c, s.rangeField);
-    if (!v || !v->is_number()) return s.range;
-    return std::max(0.0f, v->get<float>() * s.metresPerRange);
-}
-
-// The active objects of the profile's kinds between the player and `reach` metres ahead. An
-// object takes the first kind whose tag it has and whose value it can give.
-std::vector<Bot::Seen> SeeAhead(host::Scene& scene, const Bot::Profile& p, util::Vec3 player,
-                                float reach) {
-    std::vector<Bot::Seen> seen;
-    std::vector<const Bot::Target*> kinds;  // the kind of each seen object
-    std::vector<std::string> passed;        // marker tags whose object the player is beyond
-    scene.VisitHierarchy(false, [&](host::SceneObject& o) {
-        const util::Vec3 at = o.node().position();
-        for (const Bot::Target& t : p.targets) {
-            if (!t.after.empty() && at.z <= player.z && o.CompareTag(t.after))
-                passed.push_back(t.after);
-        }
-        const float ahead = at.z - player.z;
-        if (ahead <= 0 || ahead > reach) return true;
-        for (const Bot::Target& t : p.targets) {
-            if (!o.CompareTag(t.tag)) continue;
-            const std::optional<float> worth = TargetValue(o, t);
-            if (!worth) continue;
-            seen.push_back({at.x, ahead, *worth, t.halfWidth, t.shoot});
-            kinds.push_back(&t);
-            break;
-        }
-        return true;
-    });
-    std::vector<Bot::Seen> out;
-    for (size_t i = 0; i < seen.size(); ++i) {
-        const std::string& after = kinds[i]->after;
-        if (after.empty() || std::find(passed.begin(), passed.end(), after) != passed.end())
-            out.push_back(seen[i]);
-    }
-    return out;
+    const std::optional<float> v = ReadNumber(field);
+    if (!v) return s.range;
+    return std::max(0.0f, *v * s.metresPerRange);
 }
 
 // Objects less than this many metres of z behind the nearest shooting target make one row.
@@ -245,22 +406,23 @@ bool WantsThrows(const Bot::Seen& s) {
     return s.shoot == Bot::Shoot::Always || (s.shoot == Bot::Shoot::WhileNegative && s.worth < 0);
 }
 
+// Whether the object is one to line up with at all.
+bool ShootingCandidate(const Bot::Seen& s, const Bot::View& v) {
+    if (!WantsThrows(s) || s.ahead <= v.dodgeAt || s.ahead > v.shootRange) return false;
+    // Throws fly straight from the player's x: beyond the x range they cannot reach it.
+    return std::fabs(util::Clamp(s.x, v.xMin, v.xMax) - s.x) <= s.halfWidth;
+}
+
 // The index of the object to line up with, or -1 when there is none.
 int ShootingTarget(const std::vector<Bot::Seen>& seen, const Bot::View& v) {
-    std::vector<int> candidates;
     float nearest = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < static_cast<int>(seen.size()); ++i) {
-        const Bot::Seen& s = seen[i];
-        if (!WantsThrows(s) || s.ahead <= v.dodgeAt || s.ahead > v.shootRange) continue;
-        // Throws fly straight from the player's x: beyond the x range they cannot reach it.
-        if (std::fabs(util::Clamp(s.x, v.xMin, v.xMax) - s.x) > s.halfWidth) continue;
-        candidates.push_back(i);
-        nearest = std::min(nearest, s.ahead);
+    for (const Bot::Seen& s : seen) {
+        if (ShootingCandidate(s, v)) nearest = std::min(nearest, s.ahead);
     }
     int best = -1;
-    for (const int i : candidates) {
+    for (int i = 0; i < static_cast<int>(seen.size()); ++i) {
         const Bot::Seen& s = seen[i];
-        if (s.ahead > nearest + kRowDepth) continue;
+        if (!ShootingCandidate(s, v) || s.ahead > nearest + kRowDepth) continue;
         if (best < 0 || s.worth < seen[best].worth - kTie) {
             best = i;
             continue;
@@ -273,27 +435,28 @@ int ShootingTarget(const std::vector<Bot::Seen>& seen, const Bot::View& v) {
 
 // The contact plan: the best of the evenly spaced lanes.
 Bot::Choice BestLane(const std::vector<Bot::Seen>& seen, const Bot::View& v) {
-    const int n = std::max(v.lanes, 2);
-    auto laneX = [&](int i) {
-        return v.xMin + (v.xMax - v.xMin) * static_cast<float>(i) / static_cast<float>(n - 1);
-    };
-    std::vector<float> score(n, 0.0f);
+    const int n = std::clamp(v.lanes, 2, Bot::kMaxLanes);
+    std::array<float, Bot::kMaxLanes> laneX;
+    for (int i = 0; i < n; ++i) {
+        laneX[i] = v.xMin + (v.xMax - v.xMin) * static_cast<float>(i) / static_cast<float>(n - 1);
+    }
+    std::array<float, Bot::kMaxLanes> score{};
     for (const Bot::Seen& s : seen) {
         if (s.ahead <= 0 || s.ahead > v.lookAhead) continue;
         // Nearer objects are reached first and leave less time to dodge: they count more.
         const float nearness = 1.0f - 0.5f * s.ahead / v.lookAhead;
         for (int i = 0; i < n; ++i) {
-            if (std::fabs(laneX(i) - s.x) <= s.halfWidth) score[i] += s.worth * nearness;
+            if (std::fabs(laneX[i] - s.x) <= s.halfWidth) score[i] += s.worth * nearness;
         }
     }
     int best = 0;
     for (int i = 1; i < n; ++i) {
         const bool better = score[i] > score[best] + kTie;
         const bool tieNearer = std::fabs(score[i] - score[best]) <= kTie &&
-                               std::fabs(laneX(i) - v.playerX) < std::fabs(laneX(best) - v.playerX);
+                               std::fabs(laneX[i] - v.playerX) < std::fabs(laneX[best] - v.playerX);
         if (better || tieNearer) best = i;
     }
-    return {laneX(best), false, -1, score[best]};
+    return {laneX[best], false, -1, score[best]};
 }
 
 // Presses a button the way a player does: a finger tap at its centre, which the engine's pointer
@@ -312,6 +475,142 @@ bool PressButton(host::Engine& engine, const std::string& name, util::Vec2& wher
 
 }  // namespace
 
+// What the bot found by walking the scene: for each thing it reads, every object that can
+// give it, in hierarchy order and active or not, so that a frame only has to take the first
+// active one (as a walk of the active objects would have found it).
+struct Bot::SceneIndex {
+    // An object that may hold the state field.
+    struct StateHolder {
+        host::SceneObject* object;
+        FieldReader field;
+    };
+    struct PlayerHolder {
+        host::SceneObject* object;
+        FieldReader xRange;
+        FieldReader range;
+    };
+    // What the profile names, resolved per type; kept from one walk to the next.
+    explicit SceneIndex(const Profile& p)
+        : stateField(p.state.component, p.state.field),
+          xRangeField("", p.xRangeField),
+          rangeField("", p.shooting.rangeField) {
+        for (const Target& t : p.targets) {
+            valueFields.emplace_back(t.component, t.field);
+            signFields.emplace_back("", t.signField);
+            int marker = -1;
+            if (!t.after.empty()) {
+                const auto it = std::find(markers.begin(), markers.end(), t.after);
+                marker = static_cast<int>(it - markers.begin());
+                if (it == markers.end()) markers.push_back(t.after);
+            }
+            markerOf.push_back(marker);
+        }
+        passed.assign(markers.size(), 0);
+    }
+
+    // One target kind an object may be seen as, in the profile's order.
+    struct Kind {
+        int target;
+        FieldReader value;
+        SignReader sign;
+    };
+    // An object with a target's tag or a marker tag.
+    struct Tagged {
+        host::SceneObject* object;
+        int marker;  // index into markers when its tag is one, else -1
+        int firstKind;
+        int kindCount;
+    };
+
+    FieldLookup stateField;
+    FieldLookup xRangeField;
+    FieldLookup rangeField;
+    std::vector<FieldLookup> valueFields;  // per target
+    std::vector<FieldLookup> signFields;   // per target
+    std::vector<std::string> markers;      // the distinct `after` tags
+    std::vector<int> markerOf;             // per target: its `after` tag's index, or -1
+
+    // Where the entries of one root's subtree begin in each list of Found.
+    struct RootSlice {
+        const host::SceneObject* root;
+        size_t state, players, tagged, kinds;
+    };
+    // What a walk found, in hierarchy order, one slice a root.
+    struct Found {
+        std::vector<StateHolder> state;
+        std::vector<PlayerHolder> players;
+        std::vector<Tagged> tagged;
+        std::vector<Kind> kinds;
+        std::vector<RootSlice> roots;
+
+        void Clear() {
+            state.clear();
+            players.clear();
+            tagged.clear();
+            kinds.clear();
+            roots.clear();
+        }
+        void BeginRoot(const host::SceneObject& root) {
+            roots.push_back({&root, state.size(), players.size(), tagged.size(), kinds.size()});
+        }
+        // The index of this root's slice, looked for from `hint` on (roots mostly keep their
+        // order), or -1.
+        int FindRoot(const host::SceneObject& root, size_t& hint) const {
+            size_t i = hint;
+            for (size_t k = 0; k < roots.size(); ++k, ++i) {
+                if (i == roots.size()) i = 0;
+                if (roots[i].root != &root) continue;
+                hint = i + 1;
+                return static_cast<int>(i);
+            }
+            return -1;
+        }
+        bool SliceEmpty(size_t i) const {
+            using R = RootSlice;
+            const auto [s0, s1] = Slice(i, &R::state, state.size());
+            const auto [p0, p1] = Slice(i, &R::players, players.size());
+            const auto [t0, t1] = Slice(i, &R::tagged, tagged.size());
+            return s0 == s1 && p0 == p1 && t0 == t1;
+        }
+        // The slice of the i-th root as [begin, end) in `list` of entries, given by `member`.
+        template <class Member>
+        std::pair<size_t, size_t> Slice(size_t i, Member member, size_t size) const {
+            return {roots[i].*member, i + 1 < roots.size() ? roots[i + 1].*member : size};
+        }
+    };
+
+    // What the last walk found, for the engine and the scene structure version it holds for
+    // (no scene has 0); `spare` is the next walk's room, so that walks allocate nothing.
+    const host::Engine* engine = nullptr;
+    uint64_t version = 0;
+    uint64_t contents = 0;
+    host::Input* input = nullptr;
+    Found found;
+    Found spare;
+    CachedJson stateValue;
+
+    // Brings `found` up to the scene's structure, walking again only the roots whose subtree
+    // changed since the last walk.
+    void Rebuild(const host::Scene& scene, const Profile& p);
+    static void CopySlice(const Found& from, size_t i, Found& into);
+    // Since the last walk, whether moves (and only moves) changed what it found.
+    bool MovesTouchedEntries() const;
+    void Walk(host::SceneObject& root, const Profile& p, Found& into);
+    // What one object gives: state, player, a tagged object of some kinds, or nothing.
+    void Visit(host::SceneObject& o, const Profile& p, Found& into);
+
+    // Kept between frames so that looking ahead allocates nothing.
+    std::vector<char> passed;  // per marker: the player's z is beyond an active one
+    std::vector<Seen> ahead;
+    std::vector<int> aheadMarker;
+    std::vector<Seen> seen;
+};
+
+Bot::Bot() : index_(std::make_unique<SceneIndex>(profile_)) {}
+Bot::~Bot() = default;
+Bot::Bot(Bot&&) noexcept = default;
+Bot& Bot::operator=(Bot&&) noexcept = default;
+
 bool Bot::Load(const std::filesystem::path& path) {
     Json doc;
     if (!host::SceneLoader::ReadJsonFile(path, doc, errors_)) return false;
@@ -324,42 +623,21 @@ bool Bot::LoadJson(const Json& doc, const std::string& label) {
         r.Fail("profile", "expected an object");
         return false;
     }
+    r.OnlyKeys(doc,
+               {"startControl", "state", "onCompleted", "onFailed", "player", "lanes", "lookAhead",
+                "fingerY", "startWait", "resultWait", "shooting", "targets"},
+               "");
     Profile p;
     r.Text(doc, "startControl", p.startControl, "");
-    if (r.Object(doc, "state", "")) {
-        const Json& s = doc["state"];
-        r.Text(s, "object", p.state.object, "state.");
-        r.Text(s, "component", p.state.component, "state.");
-        r.Text(s, "field", p.state.field, "state.");
-        if (r.Object(s, "values", "state.")) {
-            const Json& v = s["values"];
-            p.idle = v.value("Idle", p.idle);
-            p.gameplay = v.value("Gameplay", p.gameplay);
-            p.completed = v.value("Completed", p.completed);
-            p.failed = v.value("Failed", p.failed);
-        }
-    }
+    if (r.Object(doc, "state", "")) ReadStateSource(r, doc["state"], p);
     if (r.Object(doc, "onCompleted", ""))
-        ReadAction(r, doc["onCompleted"], p.onCompleted, "onCompleted.");
-    if (r.Object(doc, "onFailed", "")) ReadAction(r, doc["onFailed"], p.onFailed, "onFailed.");
-    if (r.Object(doc, "player", "")) {
-        const Json& pl = doc["player"];
-        r.Text(pl, "object", p.player, "player.");
-        r.Text(pl, "xRangeField", p.xRangeField, "player.");
-        if (pl.contains("xRange")) {
-            const Json& x = pl["xRange"];
-            if (!x.is_array() || x.size() != 2 || !x[0].is_number() || !x[1].is_number() ||
-                x[1].get<float>() <= x[0].get<float>()) {
-                r.Fail("player.xRange", "expected [min, max] with min below max");
-            } else {
-                p.xMin = x[0].get<float>();
-                p.xMax = x[1].get<float>();
-            }
-        }
-    }
+        ReadAction(r, doc["onCompleted"], p.onCompleted, "onCompleted");
+    if (r.Object(doc, "onFailed", "")) ReadAction(r, doc["onFailed"], p.onFailed, "onFailed");
+    if (r.Object(doc, "player", "")) ReadPlayer(r, doc["player"], p);
     float lanes = static_cast<float>(p.lanes);
     r.Number(doc, "lanes", lanes, "");
-    if (lanes < 2 || lanes > 64 || lanes != std::floor(lanes)) r.Fail("lanes", "expected 2 to 64");
+    if (lanes < 2 || lanes > kMaxLanes || lanes != std::floor(lanes))
+        r.Fail("lanes", "expected 2 to " + std::to_string(kMaxLanes));
     p.lanes = static_cast<int>(lanes);
     r.Number(doc, "lookAhead", p.lookAhead, "");
     r.Number(doc, "fingerY", p.fingerY, "");
@@ -374,22 +652,157 @@ bool Bot::LoadJson(const Json& doc, const std::string& label) {
         } else {
             for (size_t i = 0; i < doc["targets"].size(); ++i) {
                 Target t;
-                ReadTarget(r, doc["targets"][i], t, "targets[" + std::to_string(i) + "].");
+                ReadTarget(r, doc["targets"][i], t, "targets[" + std::to_string(i) + "]");
                 p.targets.push_back(std::move(t));
             }
         }
     }
     if (!errors_.empty()) return false;
     profile_ = std::move(p);
+    index_ = std::make_unique<SceneIndex>(profile_);  // what it found was for the old profile
     return true;
+}
+
+Bot::SceneIndex& Bot::Look(host::Engine& engine) {
+    if (!index_) index_ = std::make_unique<SceneIndex>(profile_);
+    SceneIndex& x = *index_;
+    if (x.engine != &engine) {
+        // Nothing found in another engine's scenes is of use.
+        x.engine = &engine;
+        x.version = 0;
+        x.contents = 0;
+        x.input = nullptr;
+        x.found.Clear();
+    }
+    const host::Scene& scene = engine.scene();
+    if (x.version == scene.structureVersion()) return x;
+    if (x.contents == scene.contentsVersion() && !x.MovesTouchedEntries()) {
+        x.version = scene.structureVersion();
+        return x;
+    }
+    x.Rebuild(scene, profile_);
+    return x;
+}
+
+void Bot::SceneIndex::Rebuild(const host::Scene& scene, const Profile& p) {
+    const Found& last = found;
+    Found& next = spare;
+    next.Clear();
+    size_t hint = 0;
+    for (host::Node* node : scene.roots()) {
+        host::SceneObject& root = node->object();
+        const int slice = last.FindRoot(root, hint);
+        next.BeginRoot(root);
+        if (slice >= 0 && root.changedAt() <= version) {
+            // Unchanged since the last walk, when it was a root too (one made or moved since has
+            // a later version, even at a reused address): its entries stand.
+            CopySlice(last, static_cast<size_t>(slice), next);
+        } else if (slice >= 0 && last.SliceEmpty(static_cast<size_t>(slice))) {
+            // A root where nothing was found: a child that has not changed since (nor moved in)
+            // has nothing still. Pooled objects come and go under such roots all the time.
+            Visit(root, p, next);
+            for (host::Node* child : root.node().children()) {
+                if (child->object().changedAt() > version) Walk(child->object(), p, next);
+            }
+        } else {
+            Walk(root, p, next);
+        }
+    }
+    std::swap(found, spare);
+    version = scene.structureVersion();
+    contents = scene.contentsVersion();
+}
+
+namespace {
+
+// Whether the object or one of its ancestors moved after `version`.
+bool MovedSince(const host::SceneObject& object, uint64_t version) {
+    for (const host::Node* n = &object.node(); n != nullptr; n = n->parent()) {
+        if (n->object().movedAt() > version) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Bot::SceneIndex::MovesTouchedEntries() const {
+    // Only moves since the last walk, so every object found then is still there, and one that
+    // was no entry is none now (moving changes no name, tag or component). Only a move of an
+    // entry or of one of its ancestors changes where entries stand among each other.
+    for (const StateHolder& h : found.state) {
+        if (MovedSince(*h.object, version)) return true;
+    }
+    for (const PlayerHolder& h : found.players) {
+        if (MovedSince(*h.object, version)) return true;
+    }
+    for (const Tagged& t : found.tagged) {
+        if (MovedSince(*t.object, version)) return true;
+    }
+    return false;
+}
+
+void Bot::SceneIndex::CopySlice(const Found& from, size_t i, Found& into) {
+    using R = RootSlice;
+    const auto [s0, s1] = from.Slice(i, &R::state, from.state.size());
+    into.state.insert(into.state.end(), from.state.begin() + s0, from.state.begin() + s1);
+    const auto [p0, p1] = from.Slice(i, &R::players, from.players.size());
+    into.players.insert(into.players.end(), from.players.begin() + p0, from.players.begin() + p1);
+    const auto [k0, k1] = from.Slice(i, &R::kinds, from.kinds.size());
+    const long shift = static_cast<long>(into.kinds.size()) - static_cast<long>(k0);
+    into.kinds.insert(into.kinds.end(), from.kinds.begin() + k0, from.kinds.begin() + k1);
+    const auto [t0, t1] = from.Slice(i, &R::tagged, from.tagged.size());
+    for (size_t t = t0; t < t1; ++t) {
+        Tagged tagged = from.tagged[t];
+        tagged.firstKind = static_cast<int>(tagged.firstKind + shift);
+        into.tagged.push_back(tagged);
+    }
+}
+
+void Bot::SceneIndex::Walk(host::SceneObject& root, const Profile& p, Found& into) {
+    root.VisitSubtree(true, [&](host::SceneObject& o) {
+        Visit(o, p, into);
+        return true;
+    });
+}
+
+void Bot::SceneIndex::Visit(host::SceneObject& o, const Profile& p, Found& into) {
+    if (o.name() == p.state.object) into.state.push_back({&o, stateField.On(o)});
+    if (o.name() == p.player) {
+        const bool ranged = !p.shooting.rangeField.empty();
+        into.players.push_back({&o, xRangeField.On(o), ranged ? rangeField.On(o) : FieldReader{}});
+    }
+    const auto marker = std::find(markers.begin(), markers.end(), o.tag());
+    const int first = static_cast<int>(into.kinds.size());
+    for (int i = 0; i < static_cast<int>(p.targets.size()); ++i) {
+        const Target& t = p.targets[i];
+        if (!o.CompareTag(t.tag)) continue;
+        const FieldReader value = valueFields[i].On(o);
+        if (value.component == nullptr) continue;
+        const FieldReader sign =
+            t.signField.empty() ? FieldReader{} : signFields[i].On(*value.component);
+        into.kinds.push_back({i, value, SignReader(sign)});
+    }
+    const int count = static_cast<int>(into.kinds.size()) - first;
+    if (marker != markers.end() || count > 0) {
+        const int m = marker == markers.end() ? -1 : static_cast<int>(marker - markers.begin());
+        into.tagged.push_back({&o, m, first, count});
+    }
+}
+
+const Json* Bot::ReadState(host::Engine& engine) {
+    SceneIndex& x = Look(engine);
+    for (const SceneIndex::StateHolder& h : x.found.state) {
+        if (h.object->activeInHierarchy()) return x.stateValue.Read(h.field);
+    }
+    return nullptr;
 }
 
 void Bot::Feed(host::Engine& engine) {
     // Its levels played, the bot keeps its hands off whatever comes next.
     if (done()) return;
     const double now = engine.clock().unscaledTime();
-    const std::optional<Json> state = ReadSource(engine.scene(), profile_.state);
-    if (!state) {
+    const Json* state = ReadState(engine);
+    if (state == nullptr) {
         if (!warnedNoState_) {
             host::Log::Warning("bot: cannot read the game state " + profile_.state.object + "." +
                                profile_.state.component + "." + profile_.state.field);
@@ -447,27 +860,33 @@ Bot::Choice Bot::Choose(const std::vector<Seen>& seen, const View& view) {
 }
 
 void Bot::Steer(host::Engine& engine) {
-    host::SceneObject* player = engine.scene().Find(profile_.player);
+    SceneIndex& x = Look(engine);
+    const SceneIndex::PlayerHolder* player = nullptr;
+    for (const SceneIndex::PlayerHolder& h : x.found.players) {
+        if (!h.object->activeInHierarchy()) continue;
+        player = &h;
+        break;
+    }
     if (player == nullptr) return;
-    const util::Vec3 pos = player->node().position();
+    const util::Vec3 pos = player->object->node().position();
     View view;
     view.playerX = pos.x;
-    ReadXRange(*player, profile_, view.xMin, view.xMax);
+    ReadXRange(player->xRange, profile_, view.xMin, view.xMax);
     view.lanes = profile_.lanes;
     view.lookAhead = profile_.lookAhead;
-    view.shootRange = ShootRange(*player, profile_.shooting);
+    view.shootRange = ShootRange(player->range, profile_.shooting);
     view.dodgeAt = profile_.shooting.dodgeAt;
-    const std::vector<Seen> seen =
-        SeeAhead(engine.scene(), profile_, pos, std::max(view.lookAhead, view.shootRange));
-    const Choice choice = Choose(seen, view);
+    SeeAhead(x, pos, std::max(view.lookAhead, view.shootRange));
+    const Choice choice = Choose(x.seen, view);
     choice_ = choice;
     targetX_ = choice.x;
     TraceChoice(choice);
 
-    host::Input& input = engine.Service<host::Input>();
+    if (x.input == nullptr) x.input = &engine.Service<host::Input>();
+    host::Input& input = *x.input;
     const float width = static_cast<float>(input.screenWidth());
-    auto screenX = [&](float x) {
-        return util::Clamp((x - view.xMin) / (view.xMax - view.xMin), 0, 1) * width;
+    auto screenX = [&](float wx) {
+        return util::Clamp((wx - view.xMin) / (view.xMax - view.xMin), 0, 1) * width;
     };
     // Lined up with what it shoots at, it lets go: a held finger stretches the time between
     // throws, a free runner throws at its full rate and keeps its x.
@@ -486,6 +905,38 @@ void Bot::Steer(host::Engine& engine) {
     if (std::fabs(wanted - fingerX_) > 0.5f) {
         fingerX_ = wanted;
         input.QueueTouch(host::TouchPhase::Moved, {fingerX_, profile_.fingerY});
+    }
+}
+
+void Bot::SeeAhead(SceneIndex& x, util::Vec3 player, float reach) {
+    std::fill(x.passed.begin(), x.passed.end(), 0);
+    x.ahead.clear();
+    x.aheadMarker.clear();
+    for (const SceneIndex::Tagged& o : x.found.tagged) {
+        if (!o.object->activeInHierarchy()) continue;
+        const util::Vec3 at = o.object->node().position();
+        if (o.marker >= 0 && at.z <= player.z) x.passed[o.marker] = 1;
+        const float ahead = at.z - player.z;
+        if (ahead <= 0 || ahead > reach) continue;
+        for (int k = o.firstKind; k < o.firstKind + o.kindCount; ++k) {
+            SceneIndex::Kind& kind = x.found.kinds[k];
+            const Target& t = profile_.targets[kind.target];
+            std::optional<float> value = ReadNumber(kind.value);
+            if (!value) continue;
+            if (!t.signField.empty()) {
+                *value = kind.sign.Negative(t) ? -std::fabs(*value) : std::fabs(*value);
+            }
+            x.ahead.push_back({at.x, ahead, *value * t.weight, t.halfWidth, t.shoot});
+            x.aheadMarker.push_back(x.markerOf[kind.target]);
+            break;
+        }
+    }
+    // A kind with a marker counts only once the player is past one; that is known after the
+    // whole walk.
+    x.seen.clear();
+    for (size_t i = 0; i < x.ahead.size(); ++i) {
+        const int marker = x.aheadMarker[i];
+        if (marker < 0 || x.passed[marker] != 0) x.seen.push_back(x.ahead[i]);
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ namespace headless {
 //   onto the screen width across the player's x range.
 // - Completed / Failed: the finger lifts, the level counts as played, and `resultWait` real
 //   seconds later the continue or retry action runs once.
+//
+// What it looks at is found by one walk of the scene, kept until the scene's structure version
+// changes (a scene load, an object made or destroyed); each frame then only reads the fields it
+// found, in place for the number types, so it costs a small part of the frame it plays.
 class Bot {
   public:
     // Where a value lives: a field of a component on a named object.
@@ -117,7 +122,7 @@ class Bot {
         float playerX = 0;
         float xMin = -2.5f;  // the player's x range
         float xMax = 2.5f;
-        int lanes = 5;
+        int lanes = 5;         // taken as 2 to kMaxLanes
         float lookAhead = 25;  // metres within which contact is planned
         float shootRange = 0;  // metres a thrown like reaches
         float dodgeAt = 2;     // metres ahead where lining up gives way to contact
@@ -128,6 +133,8 @@ class Bot {
         int target = -1;        // index into the seen list when shooting
         float score = 0;        // the chosen lane's score, or the target's worth when shooting
     };
+
+    static constexpr int kMaxLanes = 64;
 
     // The world x to steer to, from the objects seen ahead:
     // 1. While nothing is within `dodgeAt`, line up with a shooting target: an object of a kind
@@ -142,7 +149,13 @@ class Bot {
     //    contact, and takes the larger of two positives.
     static Choice Choose(const std::vector<Seen>& seen, const View& view);
 
-    // Reads and checks a profile; every problem is collected with the key it is in.
+    Bot();
+    ~Bot();
+    Bot(Bot&&) noexcept;
+    Bot& operator=(Bot&&) noexcept;
+
+    // Reads and checks a profile; every problem is collected with the key it is in, and a key
+    // the format does not know, at any level, is one.
     bool Load(const std::filesystem::path& path);
     bool LoadJson(const nlohmann::json& doc, const std::string& label);
     const std::vector<std::string>& errors() const { return errors_; }
@@ -165,6 +178,17 @@ class Bot {
 
   private:
     enum class Phase { Unknown, Idle, Gameplay, Ended };
+    struct SceneIndex;  // what one walk of the scene found (bot.cpp)
+
+    // The index of the engine's scene, walked again when the scene's structure has changed.
+    SceneIndex& Look(host::Engine& engine);
+
+    // The state field's value, or null when it cannot be read.
+    const nlohmann::json* ReadState(host::Engine& engine);
+    // The active objects of the profile's kinds between the player and `reach` metres ahead,
+    // into the index's seen list. An object takes the first kind whose tag it has and whose value
+    // it can give.
+    void SeeAhead(SceneIndex& index, util::Vec3 player, float reach);
 
     void OnStateChange(const nlohmann::json& state, double now);
     void PressStart(host::Engine& engine);
@@ -190,6 +214,7 @@ class Bot {
     Choice lastTraced_;    // the last choice in the trace
     bool traced_ = false;  // a choice has been traced since play began
     bool warnedNoState_ = false;
+    std::unique_ptr<SceneIndex> index_;
 };
 
 }  // namespace headless

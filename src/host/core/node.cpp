@@ -146,6 +146,7 @@ void Node::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    owner_->Moved();
 }
 
 bool Node::IsChildOf(const Node& ancestor) const {

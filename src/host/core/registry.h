@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,13 @@ struct FieldInfo {
     // The field's current value as JSON (the shape scene data gives it in, references as the
     // target object's name); empty when the field's type cannot be written.
     std::function<nlohmann::json(const Component&)> write;
+    // Typed access for a reader that polls the field every frame, where a JSON value each time
+    // would cost more than the work it watches: the field's C++ type and its place in a
+    // component (host::FieldValue checks the type), and for an enumeration its value as a number
+    // (empty for other types), whose name `write` gives.
+    std::type_index valueType = typeid(void);
+    std::function<const void*(const Component&)> address;
+    std::function<long long(const Component&)> enumValue;
 };
 
 struct OperationInfo {
@@ -82,6 +90,15 @@ class TypeBuilder {
         if constexpr (WritableField<M>) {
             f.write = [member](const Component& c) {
                 return nlohmann::json(FieldTraits<M>::Write(static_cast<const T&>(c).*member));
+            };
+        }
+        f.valueType = typeid(M);
+        f.address = [member](const Component& c) -> const void* {
+            return &(static_cast<const T&>(c).*member);
+        };
+        if constexpr (std::is_enum_v<M>) {
+            f.enumValue = [member](const Component& c) {
+                return static_cast<long long>(static_cast<const T&>(c).*member);
             };
         }
         info_.fields.push_back(std::move(f));
@@ -182,6 +199,14 @@ TypeBuilder<T>& TypeBuilder<T>::Base(std::string_view baseName) {
 // Reads a registered field of a component by name: its value as JSON, or nothing when the
 // component's type has no such field or the field's type cannot be written.
 std::optional<nlohmann::json> ReadField(const Component& component, std::string_view field);
+
+// A registered field of a component read in place: null unless the field's type is V. The
+// component must be of the type (or derive from the type) that registered the field.
+template <class V>
+const V* FieldValue(const Component& component, const FieldInfo& field) {
+    if (field.valueType != typeid(V) || !field.address) return nullptr;
+    return static_cast<const V*>(field.address(component));
+}
 
 // Calls a registered operation by name with no arguments; false (and a log line) when the
 // component's type has no such operation.

@@ -10,6 +10,12 @@
 namespace host {
 namespace {
 
+// One sequence for every scene, so a scene made where another was freed never repeats a version.
+uint64_t NextStructureVersion() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
 void CollectPreOrder(SceneObject& o, std::vector<SceneObject*>& out) {
     out.push_back(&o);
     for (Node* c : o.node().children())
@@ -18,7 +24,27 @@ void CollectPreOrder(SceneObject& o, std::vector<SceneObject*>& out) {
 
 }  // namespace
 
-Scene::Scene(Engine& engine, bool live) : engine_(engine), live_(live) {}
+Scene::Scene(Engine& engine, bool live)
+    : engine_(engine),
+      live_(live),
+      structureVersion_(NextStructureVersion()),
+      contentsVersion_(structureVersion_) {}
+
+void Scene::StructureChanged(SceneObject& where) {
+    Stamp(where);
+    contentsVersion_ = structureVersion_;
+}
+
+void Scene::ObjectMoved(SceneObject& object) {
+    Stamp(object);
+    object.movedAt_ = structureVersion_;
+}
+
+void Scene::Stamp(SceneObject& where) {
+    structureVersion_ = NextStructureVersion();
+    for (Node* n = &where.node_; n != nullptr; n = n->parent())
+        n->object().changedAt_ = structureVersion_;
+}
 
 Scene::~Scene() {
     // A live scene going away with its engine ends its objects as a scene load does: OnDisable
@@ -43,6 +69,7 @@ SceneObject* Scene::CreateObject(std::string name, Node* parent) {
     raw->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
     roots_.push_back(&raw->node_);
+    StructureChanged(*raw);
     if (parent != nullptr) {
         raw->node_.SetParent(parent, false);
     } else {
@@ -58,6 +85,7 @@ SceneObject* Scene::CreateSuspended(std::string name, Node* parent) {
     raw->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
     roots_.push_back(&raw->node_);
+    StructureChanged(*raw);
     if (parent != nullptr) raw->node_.SetParent(parent, false);
     return raw;
 }
@@ -110,6 +138,7 @@ void Scene::RefreshActive(SceneObject& root) {
 }
 
 void Scene::OnComponentAttached(Component& c) {
+    StructureChanged(*c.owner_);
     if (c.type_ == nullptr) {
         c.type_ = Registry::Global().Find(typeid(c));
     }
@@ -332,6 +361,7 @@ void Scene::DestroyImmediate(SceneObject& object) {
 }
 
 void Scene::DestroyComponentNow(Component& c) {
+    StructureChanged(*c.owner_);
     engine_.routines().StopAllOf(c);
     if (c.enabledState_) Deactivate(c);
     if (c.awoken_) c.OnDestroy();
@@ -365,6 +395,7 @@ void Scene::DestroyNow(SceneObject& object) {
 }
 
 std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
+    StructureChanged(object);
     // Children first, so that no node outlives the parent it points at.
     while (!object.node_.children().empty()) {
         Release(object.node_.children().back()->object()).reset();
@@ -417,9 +448,13 @@ void Scene::AdoptAll(Scene& from) {
         objects_.push_back(std::move(owned));
     }
     from.objects_.clear();
-    for (SceneObject* o : adopted)
+    for (SceneObject* o : adopted) {
         roots_.push_back(&o->node_);
+        StructureChanged(*o);
+    }
     from.roots_.clear();
+    from.structureVersion_ = NextStructureVersion();
+    from.contentsVersion_ = from.structureVersion_;
     for (SceneObject* o : adopted) {
         if (Ref<SceneObject>(o)) RefreshActive(*o);
     }

@@ -5,6 +5,7 @@
 // its objects are never active in the hierarchy and get no callbacks.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,20 @@ class Scene {
 
     const std::vector<Node*>& roots() const { return roots_; }
     int objectCount() const { return static_cast<int>(objects_.size()); }
+    // Changes whenever an object is made, destroyed, renamed, retagged or moved in the hierarchy,
+    // or gains or loses a component; a value is never given twice, not even by another scene.
+    // While it stands, a walk of the hierarchy finds the same objects in the same order with the
+    // same components (only activation, poses and field values can differ), so whoever looks
+    // for the same things every frame may keep what one walk found until it changes. Each object
+    // also records the version of the last change in its subtree (SceneObject::changedAt), so
+    // that only the subtrees that changed need walking again.
+    uint64_t structureVersion() const { return structureVersion_; }
+    // The same, but for moves: it changes when an object is made, destroyed, renamed or
+    // retagged or gains or loses a component. While it stands, the objects are the same and
+    // only the order of those in a moved subtree may differ: one whose object or ancestor has a
+    // later SceneObject::movedAt (pooled objects move on every spawn and return, which then
+    // needs no new walk).
+    uint64_t contentsVersion() const { return contentsVersion_; }
 
     // Pre-order over every root in order; the visitor returns false to stop.
     template <class F>
@@ -118,6 +133,12 @@ class Scene {
     void RemoveFromLists(Component& c);
     void Compact(int list);
     void DestroyNow(SceneObject& object);
+    // A new structure version, recorded on the object and its ancestors (changedAt).
+    void StructureChanged(SceneObject& where);
+    // The same for a move of the object, also recorded as its movedAt; the contents version
+    // stays.
+    void ObjectMoved(SceneObject& object);
+    void Stamp(SceneObject& where);
     void DestroyComponentNow(Component& c);
     std::unique_ptr<SceneObject> Release(SceneObject& object);
     // A deep copy, built suspended (inactive, no callbacks) so the caller can place it first.
@@ -140,6 +161,8 @@ class Scene {
     List lists_[3];
     std::vector<Component*> pendingStart_;
     std::vector<PendingDestroy> pendingDestroy_;
+    uint64_t structureVersion_ = 0;
+    uint64_t contentsVersion_ = 0;
 };
 
 }  // namespace host

@@ -14,6 +14,16 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
+void SceneObject::SetName(std::string name) {
+    name_ = std::move(name);
+    scene_->StructureChanged(*this);
+}
+
+void SceneObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    scene_->StructureChanged(*this);
+}
+
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
@@ -33,11 +43,17 @@ std::vector<Node*>& SceneObject::siblingsOfRoot() {
     return scene_->roots_;
 }
 
+void SceneObject::Moved() {
+    scene_->ObjectMoved(*this);
+}
+
 void SceneObject::BeforeReparent() {
+    scene_->ObjectMoved(*this);  // the subtree it leaves
     if (node_.parent() == nullptr) std::erase(scene_->roots_, &node_);
 }
 
 void SceneObject::AfterReparent(int index) {
+    scene_->ObjectMoved(*this);  // the subtree it joins
     if (node_.parent() == nullptr) {
         auto& roots = scene_->roots_;
         const int at = index < 0 ? static_cast<int>(roots.size())

@@ -2,6 +2,7 @@
 // components. Objects are made, copied and destroyed through their Scene.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,9 +29,9 @@ class SceneObject : public Object {
     Node& transform() { return node_; }  // the name game code reads best with
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -41,6 +42,15 @@ class SceneObject : public Object {
     bool activeInHierarchy() const { return activeInHierarchy_; }
     // Runs OnEnable/OnDisable (and Awake on first activation) across the subtree at once.
     void SetActive(bool active);
+
+    // The scene's structure version (Scene::structureVersion) of the last change in this
+    // object's subtree, or of its own last move: an object in it made, destroyed, renamed or
+    // retagged, a component added or removed, an object moved into, out of or within it. While
+    // it is not later than a version seen before, the subtree is what it was then, where it was.
+    uint64_t changedAt() const { return changedAt_; }
+    // The scene's structure version of this object's own last move (a new parent or a new
+    // place among its siblings); 0 when it has never moved.
+    uint64_t movedAt() const { return movedAt_; }
 
     // True once Destroy has been asked for; the object lives until the end of the frame.
     bool destroyRequested() const { return destroyRequested_; }
@@ -132,6 +142,7 @@ class SceneObject : public Object {
     friend class Component;
 
     std::vector<Node*>& siblingsOfRoot();
+    void Moved();
     void BeforeReparent();
     void AfterReparent(int index);
 
@@ -145,6 +156,8 @@ class SceneObject : public Object {
     bool destroyRequested_ = false;
     bool persistent_ = false;
     size_t sceneIndex_ = 0;
+    uint64_t changedAt_ = 0;
+    uint64_t movedAt_ = 0;
     Node node_;
     std::vector<std::unique_ptr<Component>> components_;
 };
