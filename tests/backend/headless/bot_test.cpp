@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,113 @@ INSTANTIATE_TEST_SUITE_P(
                       SteerCase{"beyond_look_ahead_unseen", {{{2, 0, 30}, 50}}, 0},
                       SteerCase{"behind_player_unseen", {{{-2, 0, -3}, 50}}, 0}),
     [](const ::testing::TestParamInfo<SteerCase>& info) { return std::string(info.param.name); });
+
+// What the bot found in the scene is kept between frames; each case changes the scene after the
+// bot has looked at it, and the next frame must see the change.
+host::SceneObject& PlaceItem(host::Scene& scene, const char* tag, bool withItem = true) {
+    host::SceneObject* o = scene.CreateObject("Item");
+    o->SetTag(tag);
+    o->node().SetPosition({2, 0, 10});
+    if (withItem) o->AddComponent<Item>()->_Count = 5;
+    return *o;
+}
+
+host::SceneObject& TheItem(host::Scene& scene) {
+    return *scene.Find("Item", true);
+}
+
+// An item worth more than the first, on the other side: the bot goes for it while it is there.
+void PlaceTwoItems(host::Scene& scene) {
+    PlaceItem(scene, "NumberItem");
+    host::SceneObject* big = scene.CreateObject("Big");
+    big->SetTag("NumberItem");
+    big->node().SetPosition({-2, 0, 10});
+    big->AddComponent<Item>()->_Count = 9;
+}
+
+host::SceneObject& TheBigItem(host::Scene& scene) {
+    return *scene.Find("Big", true);
+}
+
+struct SceneChangeCase {
+    const char* name;
+    std::function<void(host::Scene&)> before;  // the scene the bot first looks at
+    std::function<void(host::Scene&)> change;
+    float xBefore;
+    float xAfter;
+};
+
+void PrintTo(const SceneChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BotSceneChangeTest : public BotTest, public ::testing::WithParamInterface<SceneChangeCase> {};
+
+TEST_P(BotSceneChangeTest, TheNextFrameSeesTheChange) {
+    GetParam().before(scene());
+    flow()._State = FlowState::Gameplay;
+    Steps(4);
+    EXPECT_FLOAT_EQ(bot.targetX(), GetParam().xBefore);
+    GetParam().change(scene());
+    Steps(1);
+    EXPECT_FLOAT_EQ(bot.targetX(), GetParam().xAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BotSceneChangeTest,
+    ::testing::Values(
+        SceneChangeCase{"made", [](host::Scene&) {},
+                        [](host::Scene& s) { PlaceItem(s, "NumberItem"); }, 0, 2},
+        SceneChangeCase{"destroyed", PlaceTwoItems,
+                        [](host::Scene& s) { s.DestroyImmediate(TheBigItem(s)); }, -2, 2},
+        SceneChangeCase{"deactivated", PlaceTwoItems,
+                        [](host::Scene& s) { TheBigItem(s).SetActive(false); }, -2, 2},
+        SceneChangeCase{"retagged", [](host::Scene& s) { PlaceItem(s, "Untagged"); },
+                        [](host::Scene& s) { TheItem(s).SetTag("NumberItem"); }, 0, 2},
+        SceneChangeCase{"component_added",
+                        [](host::Scene& s) { PlaceItem(s, "NumberItem", false); },
+                        [](host::Scene& s) { TheItem(s).AddComponent<Item>()->_Count = 5; }, 0, 2},
+        SceneChangeCase{"moved_out_of_an_inactive_parent",
+                        [](host::Scene& s) {
+                            host::SceneObject* shelf = s.CreateObject("Shelf");
+                            shelf->SetActive(false);
+                            PlaceItem(s, "NumberItem").node().SetParent(&shelf->node(), true);
+                        },
+                        [](host::Scene& s) { TheItem(s).node().SetParent(nullptr, true); }, 0, 2}),
+    [](const ::testing::TestParamInfo<SceneChangeCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// Of two objects with the state's name the first in hierarchy order holds the state, so a move
+// that puts the other one first must be seen even though nothing was made or destroyed.
+TEST_F(BotTest, AMoveThatReordersWhatItReadsIsSeen) {
+    struct Case {
+        const char* name;
+        std::function<void(host::SceneObject&)> putFirst;
+    };
+    const Case cases[] = {
+        {"sibling_index", [](host::SceneObject& o) { o.node().SetSiblingIndex(0); }},
+        {"new_parent",
+         [](host::SceneObject& o) {
+             host::SceneObject* front = o.scene().CreateObject("Front");
+             front->node().SetSiblingIndex(0);
+             o.node().SetParent(&front->node(), false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::SceneObject* other = Make("GameController");
+        other->AddComponent<Flow>()->_State = FlowState::Completed;
+        Steps(2);
+        ASSERT_EQ(bot.levelsPlayed(), 0) << "the first GameController is still Idle";
+        c.putFirst(*other);
+        Steps(1);
+        EXPECT_EQ(bot.levelsPlayed(), 1) << "the moved one, first now, reads Completed";
+        scene().DestroyImmediate(*other);
+        bot = headless::Bot{};
+        ASSERT_TRUE(bot.LoadJson(nlohmann::json::parse(kProfile), "profile"));
+    }
+}
 
 TEST_F(BotTest, TheSignCanComeFromAnotherField) {
     auto gate = [&](util::Vec3 at, GateKind kind) {
@@ -437,13 +545,11 @@ TEST(BotProfileTest, MistakesAreNamedByTheirKey) {
         {R"({"targets": [{"tag": "G", "value": "v", "shoot": "sometimes"}]})", "targets[0].shoot"},
         {R"({"targets": [{"tag": "G", "value": "v", "after": 3}]})", "targets[0].after"},
         {R"({"targets": [{"tag": "G", "value": "v", "halfWidth": 0}]})", "targets[0].halfWidth"},
-        {R"({"targets": [{"tag": "G", "value": "v", "shot": true}]})", "targets[0].shot"},
         {R"({"shooting": 10})", "shooting"},
         {R"({"shooting": {"range": -1}})", "shooting.range"},
         {R"({"shooting": {"metresPerRange": 0}})", "shooting.metresPerRange"},
         {R"({"shooting": {"rangeField": 1}})", "shooting.rangeField"},
         {R"({"shooting": {"dodgeAt": -2}})", "shooting.dodgeAt"},
-        {R"({"shooting": {"dodge": 2}})", "shooting.dodge"},
     };
     for (const Case& c : cases) {
         headless::Bot bot;
@@ -452,6 +558,47 @@ TEST(BotProfileTest, MistakesAreNamedByTheirKey) {
         EXPECT_NE(bot.errors().front().find(c.mentions), std::string::npos) << bot.errors().front();
         EXPECT_EQ(bot.errors().front().rfind("p.json", 0), 0u) << bot.errors().front();
     }
+}
+
+TEST(BotProfileTest, AnUnknownKeyAtAnyLevelIsRefusedWithItsPlace) {
+    struct Case {
+        const char* profile;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"lanez": 5})", R"(p.json: unknown key "lanez" at the top level)"},
+        {R"({"state": {"objekt": "GameController"}})",
+         R"(p.json: unknown key "objekt" in "state")"},
+        {R"({"state": {"values": {"Idle": 0, "Playing": 1}}})",
+         R"(p.json: unknown key "Playing" in "state.values")"},
+        {R"({"onCompleted": {"tap": "Next", "wait": 1}})",
+         R"(p.json: unknown key "wait" in "onCompleted")"},
+        {R"({"onFailed": {"object": "HUD", "operation": "Retry", "args": []}})",
+         R"(p.json: unknown key "args" in "onFailed")"},
+        {R"({"player": {"object": "Player", "xrange": [-2, 2]}})",
+         R"(p.json: unknown key "xrange" in "player")"},
+        {R"({"shooting": {"dodge": 2}})", R"(p.json: unknown key "dodge" in "shooting")"},
+        {R"({"targets": [{"tag": "A", "value": "v"}, {"tag": "B", "value": "v", "shootign": true}]})",
+         R"(p.json: unknown key "shootign" in "targets[1]")"},
+        {R"({"targets": [{"tag": "G", "value": "v", "negative": {"field": "t", "in": [], "of": 1}}]})",
+         R"(p.json: unknown key "of" in "targets[0].negative")"},
+        {R"({"targets": [{"tag": "G", "value": "v", "negativeWhen": {"field": "t", "in": [], "x": 1}}]})",
+         R"(p.json: unknown key "x" in "targets[0].negativeWhen")"},
+    };
+    for (const Case& c : cases) {
+        headless::Bot bot;
+        EXPECT_FALSE(bot.LoadJson(nlohmann::json::parse(c.profile), "p.json")) << c.profile;
+        EXPECT_EQ(bot.errors(), std::vector<std::string>{c.error}) << c.profile;
+    }
+}
+
+TEST(BotProfileTest, EveryUnknownKeyIsNamed) {
+    headless::Bot bot;
+    EXPECT_FALSE(bot.LoadJson(
+        nlohmann::json::parse(R"({"lane": 5, "player": {"obj": "P"}, "lanes": 4})"), "p.json"));
+    EXPECT_EQ(bot.errors(),
+              (std::vector<std::string>{R"(p.json: unknown key "lane" at the top level)",
+                                        R"(p.json: unknown key "obj" in "player")"}));
 }
 
 TEST(BotProfileTest, TheShippedProfileLoads) {

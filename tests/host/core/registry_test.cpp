@@ -192,4 +192,25 @@ TEST_F(ReadFieldTest, ReadsTheLiveValue) {
     EXPECT_EQ(host::ReadField(*subject, "count"), -3);
 }
 
+TEST_F(ReadFieldTest, TypedAccessReadsTheFieldInPlaceOnlyAsItsOwnType) {
+    const host::TypeInfo& type = *subject->typeInfo();
+    const host::FieldInfo& ratio = *type.FindField("ratio");
+    EXPECT_EQ(host::FieldValue<float>(*subject, ratio), &subject->ratio);
+    EXPECT_EQ(host::FieldValue<double>(*subject, ratio), nullptr);
+    EXPECT_EQ(host::FieldValue<int>(*subject, ratio), nullptr);
+    const host::FieldInfo& minMax = *type.FindField("minMax");
+    subject->minMax = {1, 4};
+    ASSERT_NE(host::FieldValue<util::MinMaxFloat>(*subject, minMax), nullptr);
+    EXPECT_EQ(host::FieldValue<util::MinMaxFloat>(*subject, minMax)->max, 4);
+    // Even a field without JSON traits for writing has a place.
+    EXPECT_EQ(host::FieldValue<Opaque>(*subject, *type.FindField("opaque")), &subject->opaque);
+
+    // Enumerations also read as their number; other fields have no such reader.
+    subject->mood = Mood::Angry;
+    const host::FieldInfo& mood = *type.FindField("mood");
+    ASSERT_TRUE(mood.enumValue);
+    EXPECT_EQ(mood.enumValue(*subject), 1);
+    EXPECT_FALSE(ratio.enumValue);
+}
+
 }  // namespace
