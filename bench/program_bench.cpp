@@ -1,7 +1,8 @@
 // The whole program as `viralrush --headless --bot --levels 20` runs it: the game scene, the bot
 // playing twenty levels from a fresh save, every scene reload, save and trace line, with the save
 // folder on disk. Reports game time per second of CPU (the whole process, the save writer
-// included) and per second of wall time, and the slowest single frame in wall time.
+// included; and of the game's own thread alone) and per second of wall time, and the slowest
+// single frame in wall time.
 // Goals: at least 5,000x real time in CPU time, 3,000x in wall time, no frame above 2 ms.
 #include <benchmark/benchmark.h>
 
@@ -29,9 +30,9 @@ namespace fs = std::filesystem;
 const fs::path kContent = fs::path(VIRALRUSH_SOURCE_DIR) / "content";
 constexpr double kSecondsPerLevel = 120;  // the program's own safety limit with the bot
 
-double ProcessCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
@@ -40,7 +41,8 @@ struct ProgramRun {
     int levels = 0;
     double gameSeconds = 0;
     double wallSeconds = 0;
-    double cpuSeconds = 0;
+    double cpuSeconds = 0;      // the whole process: the game's thread and the save writer
+    double mainCpuSeconds = 0;  // the game's own thread
     double slowestFrameMs = 0;
 };
 
@@ -52,7 +54,8 @@ ProgramRun PlayLevels(const fs::path& data, int levels) {
     GameSaveHelper::OnSaveFileLoaded.Clear();
 
     ProgramRun result;
-    const double cpuStart = ProcessCpuSeconds();
+    const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double mainCpuStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const auto wallStart = std::chrono::steady_clock::now();
     {
         headless::HeadlessPlatform platform;
@@ -84,7 +87,8 @@ ProgramRun PlayLevels(const fs::path& data, int levels) {
     }
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    result.cpuSeconds = ProcessCpuSeconds() - cpuStart;
+    result.cpuSeconds = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    result.mainCpuSeconds = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainCpuStart;
     return result;
 }
 
@@ -109,6 +113,7 @@ void BM_WholeProgramBotRun(benchmark::State& state) {
         total.gameSeconds += run.gameSeconds;
         total.wallSeconds += run.wallSeconds;
         total.cpuSeconds += run.cpuSeconds;
+        total.mainCpuSeconds += run.mainCpuSeconds;
         total.slowestFrameMs = std::max(total.slowestFrameMs, run.slowestFrameMs);
         total.levels = run.levels;
         state.SetIterationTime(run.wallSeconds);
@@ -117,6 +122,7 @@ void BM_WholeProgramBotRun(benchmark::State& state) {
         state.counters["levels"] = total.levels;
         state.counters["game_s"] = total.gameSeconds / runs;
         state.counters["x_real_cpu"] = total.gameSeconds / total.cpuSeconds;
+        state.counters["x_real_cpu_main"] = total.gameSeconds / total.mainCpuSeconds;
         state.counters["x_real_wall"] = total.gameSeconds / total.wallSeconds;
         state.counters["slowest_frame_ms"] = total.slowestFrameMs;
     }
