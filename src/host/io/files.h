@@ -36,9 +36,10 @@ enum class FileFailPoint { None, Open, Write, Sync, Rename, FolderSync };
 
 class Files {
   public:
-    // Frames between a queued write and its outcome under WriteDelivery::AfterFixedFrames: two
-    // seconds at the headless 60 Hz step, shorter than the game's periodic save interval.
-    static constexpr long long kAnswerAfterFrames = 120;
+    // Frames between a queued write and its outcome under WriteDelivery::AfterFixedFrames: five
+    // seconds at the headless 60 Hz step (the game's periodic save interval), about a
+    // millisecond of a headless run at 5,000 times real time, which a flush rarely outlasts.
+    static constexpr long long kAnswerAfterFrames = 300;
 
     // Paths given to the operations below are either relative to the data folder, or absolute
     // and inside it (so `DataFolder() + "/PlayerData.save"` works). A path that leads outside
