@@ -201,8 +201,10 @@ TEST_F(GameControllerTest, StartLevelDuringGameplayDoesNothing) {
 TEST_F(GameControllerTest, PeriodicSaveWritesOncePerInterval) {
     Play();
     controller->_SaveInterval = 1;
+    host::Files::FinishWrites();  // the set-up's own save is not counted
     host::TraceCapture trace;
     Frames(150);  // 2.5 s
+    host::Files::FinishWrites();  // the writes' outcomes, traced as they come
     EXPECT_EQ(trace.Count("save"), 2);
 }
 
