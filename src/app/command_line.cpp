@@ -24,12 +24,12 @@ struct Texts {
         botProfile, levels;
 };
 
-struct Spec {
+struct OptionShape {
     const char* name;
     bool takesValue;
 };
 
-constexpr Spec kSpecs[] = {
+constexpr OptionShape kOptionShapes[] = {
     {"--headless", false}, {"--seconds", true},       {"--scene", true},  {"--content", true},
     {"--data-dir", true},  {"--seed", true},          {"--script", true}, {"--trace", true},
     {"--platform", true},  {"--check-content", true}, {"--bot", false},   {"--bot-profile", true},
@@ -51,8 +51,8 @@ const std::map<std::string, std::string, std::less<>> kWants = {
     {"--levels", "a whole number from 1 to 2147483647"},
 };
 
-const Spec* FindSpec(std::string_view name) {
-    for (const Spec& s : kSpecs) {
+const OptionShape* FindOptionShape(std::string_view name) {
+    for (const OptionShape& s : kOptionShapes) {
         if (name == s.name) return &s;
     }
     return nullptr;
@@ -88,10 +88,10 @@ std::optional<std::string> ShapeProblem(const std::vector<std::string>& args) {
         }
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const Spec* spec = FindSpec(name);
-        if (spec == nullptr) return "unknown option " + Quote(name);
-        if (++seen[name] > 1 && spec->takesValue) return name + " is given more than once";
-        if (!spec->takesValue) {
+        const OptionShape* shape = FindOptionShape(name);
+        if (shape == nullptr) return "unknown option " + Quote(name);
+        if (++seen[name] > 1 && shape->takesValue) return name + " is given more than once";
+        if (!shape->takesValue) {
             if (equals != std::string::npos) return name + " takes no value";
             continue;
         }
