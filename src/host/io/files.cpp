@@ -288,6 +288,8 @@ void Deliver(Answer answer) {
             s.writer.WaitFor(it->second.file);
             CollectFinished(s);
         }
+        // Never answered without an outcome of its own (it cannot be missing after the wait).
+        if (!s.answered.contains(id)) continue;
         const WriteOutcome outcome = std::move(s.answered[id]);
         s.answered.erase(id);
         const Files::WriteDone done = std::move(it->second.done);
