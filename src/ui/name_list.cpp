@@ -33,8 +33,9 @@ host::Result<NameList> NameList::Parse(std::string_view text, std::string_view f
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // The parser's text carries the line and column of the fault.
+    } catch (const Json::exception& e) {
+        // The parser's text carries the line and column of the fault, or names the number too
+        // large for a double (1e400), which the library reports as out of range.
         return host::Failure{std::string(fileLabel) + ": not valid JSON (" + e.what() + ")"};
     }
     if (!root.is_object()) {

@@ -144,6 +144,7 @@ TEST_F(FillFieldsTest, BadFilesAreReportedByNameAndLeaveTheListsAlone) {
     } cases[] = {
         {R"({"boys": ["Al",)", "not valid JSON"},
         {"", "not valid JSON"},
+        {R"({"boys": ["Al"], "x": 1e400})", "not valid JSON"},
         {R"(["Al"])", "must be a JSON object"},
         {R"({"boys": "Al"})", "'boys' must be an array of strings"},
         {R"({"boys": ["Al"], "girls": ["Di", 3]})", "'girls' entry 1 must be a string"},

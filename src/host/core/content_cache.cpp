@@ -72,7 +72,9 @@ std::shared_ptr<const nlohmann::json> ContentCache::Load(const std::filesystem::
     std::shared_ptr<const nlohmann::json> doc;
     try {
         doc = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax fault, and also a number too large for a double (1e400), which the library
+        // reports as out of range rather than as a parse error.
         state.entries.erase(key);
         errors.push_back({label, "", "", std::string("bad JSON: ") + e.what()});
         return nullptr;

@@ -52,6 +52,14 @@ TEST_F(ContentCacheTest, BadOrMissingFilesAreErrorsAndAreNotKept) {
     EXPECT_EQ(Load("prefabs/a.json", errors), nullptr);  // the bad text is not kept either
     EXPECT_EQ(errors.size(), 2u);
 
+    // A number too large for a double is bad JSON too, not an uncaught error.
+    errors.clear();
+    content.Write("prefabs/a.json", R"({"root": {"name": "A", "x": 1e400}})");
+    EXPECT_EQ(Load("prefabs/a.json", errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].message.find("bad JSON"), std::string::npos) << errors[0].message;
+    EXPECT_NE(errors[0].message.find("1e400"), std::string::npos) << errors[0].message;
+
     errors.clear();
     EXPECT_EQ(Load("prefabs/missing.json", errors), nullptr);
     ASSERT_EQ(errors.size(), 1u);
