@@ -60,6 +60,8 @@ TEST(CommandLineTest, EveryMistakeGetsItsOwnSentenceAndStatusTwo) {
         {{"--seed", "--bot"},
          "--seed needs a value: a whole number from 0 to 18446744073709551615"},
         {{"--trace="}, "--trace needs a value: a file to write"},
+        {{"--data-dir", ""}, "--data-dir needs a value: a folder"},
+        {{"--data-dir="}, "--data-dir needs a value: a folder"},
         {{"--seed", "1", "--seed", "2"}, "--seed is given more than once"},
         {{"--bot=yes"}, "--bot takes no value"},
         {{"--fast"}, "unknown option '--fast'"},
