@@ -12,6 +12,15 @@ namespace {
 
 Engine* gCurrent = nullptr;
 
+// Content paths are relative to the content folder and stay inside it: an absolute path or one
+// that climbs out through ".." is refused, so content can never make the game read other files.
+bool StaysInsideContent(const std::string& path) {
+    const std::filesystem::path p(path);
+    if (path.empty() || p.has_root_path()) return false;
+    const std::filesystem::path normal = p.lexically_normal();
+    return !normal.empty() && *normal.begin() != "..";
+}
+
 std::vector<Engine::FrameStartHook>& FrameStartHooks() {
     static std::vector<Engine::FrameStartHook> hooks;
     return hooks;
@@ -137,6 +146,12 @@ void Engine::LoadEmptyScene(const std::string& name) {
 }
 
 SceneObject* Engine::LoadPrefab(const std::string& path, std::vector<LoadError>& errors) {
+    if (!StaysInsideContent(path)) {
+        errors.push_back(
+            {path, "", "",
+             "a prefab path must be relative to the content folder and stay inside it"});
+        return nullptr;
+    }
     if (auto it = prefabs_.find(path); it != prefabs_.end()) {
         if (SceneObject* o = it->second.get()) return o;
         if (it->second.unset()) {

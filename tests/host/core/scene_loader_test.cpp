@@ -177,6 +177,12 @@ TEST_F(SceneLoaderTest, ReportsEveryErrorWithFileObjectPathAndField) {
          "position", "3 numbers"},
         {"missing prefab", R"({"objects": [{"name": "P", "prefab": "prefabs/none.json"}]})",
          "scenes/s.json", "P", "prefab", "could not be loaded"},
+        {"prefab outside the content folder",
+         R"({"objects": [{"name": "P", "prefab": "/etc/hostname"}]})", "/etc/hostname", "", "",
+         "stay inside it"},
+        {"prefab climbing out of the content folder",
+         R"({"objects": [{"name": "P", "prefab": "prefabs/../../x.json"}]})",
+         "prefabs/../../x.json", "", "", "stay inside it"},
         {"not a scene", R"({"roots": []})", "scenes/s.json", "", "objects", "list \"objects\""},
         {"no file", nullptr, "scenes/s.json", "", "", "cannot open"},
     };
