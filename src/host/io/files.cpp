@@ -384,8 +384,17 @@ Result<std::string> Files::ReadAllText(std::string_view path) {
     if (std::optional<std::string> pending = State().writer.PendingText(file)) {
         return std::move(*pending);
     }
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so that a FIFO in the file's place cannot hang the game; only a
+    // regular file is read.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return Failure{"cannot read " + Quoted(file) + ": " + OsReason(errno)};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        return Failure{"cannot read " + Quoted(file) + ": " +
+                       (folder ? "it is a folder" : "it is not a regular file")};
+    }
     std::string text;
     char buffer[4096];
     for (;;) {

@@ -1,5 +1,6 @@
 #include "host/io/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "host/core/engine.h"
@@ -42,6 +44,29 @@ TEST_F(FilesTest, WrittenTextReadsBackByteForByte) {
     }
     EXPECT_TRUE(Files::Exists("PlayerData.save"));
     EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
+}
+
+// A FIFO or a folder where a file should be is refused at once: reading it must never wait for
+// a writer that will not come. The read runs beside the test, so a fault shows as a failure
+// (the FIFO is then opened for writing, which lets the read go on) instead of a hung suite.
+TEST_F(FilesTest, AFifoOrAFolderInTheFilesPlaceIsRefusedAtOnce) {
+    const fs::path fifo = folder.path() / "PlayerData.save";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    auto read =
+        std::async(std::launch::async, [] { return Files::ReadAllText("PlayerData.save"); });
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        const int unblock = ::open(fifo.c_str(), O_WRONLY);
+        ::close(unblock);
+        FAIL() << "reading a FIFO waited for a writer";
+    }
+    const auto fromFifo = read.get();
+    ASSERT_FALSE(fromFifo.ok());
+    EXPECT_NE(fromFifo.error().find("not a regular file"), std::string::npos) << fromFifo.error();
+
+    fs::create_directories(folder.path() / "prefs.json");
+    const auto fromFolder = Files::ReadAllText("prefs.json");
+    ASSERT_FALSE(fromFolder.ok());
+    EXPECT_NE(fromFolder.error().find("it is a folder"), std::string::npos) << fromFolder.error();
 }
 
 TEST_F(FilesTest, ReplacingWithShorterTextLeavesNothingOfTheOld) {
