@@ -183,9 +183,14 @@ SceneObject* SceneLoader::BuildObject(const nlohmann::json& data, Node* parent,
     if (const nlohmann::json* children = member("children")) {
         if (!children->is_array()) {
             Error(path, "children", "expected a list of objects");
+        } else if (!children->empty() && depth_ + 1 >= kMaxDepth) {
+            Error(path, "children",
+                  "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
         } else {
+            ++depth_;
             for (const auto& c : *children)
                 BuildObject(c, &object->node(), path);
+            --depth_;
         }
     }
     return object;

@@ -30,6 +30,11 @@ class SceneLoader {
     static bool ReadJsonFile(const std::filesystem::path& path, nlohmann::json& out,
                              std::vector<std::string>& messages);
 
+    // How deep objects may nest in one file: a root is at depth 1. Deeper content is refused
+    // with an error on the child that goes too deep (the walks over the hierarchy recurse, and
+    // no real scene comes near this).
+    static constexpr int kMaxDepth = 64;
+
   private:
     struct PendingComponent {
         Component* component;
@@ -52,6 +57,7 @@ class SceneLoader {
     std::vector<LoadError> errors_;
     std::map<long long, SceneObject*> ids_;
     std::vector<PendingComponent> pending_;
+    int depth_ = 0;  // ancestors of the object being built
 };
 
 }  // namespace host

@@ -202,6 +202,32 @@ TEST_F(SceneLoaderTest, ReportsEveryErrorWithFileObjectPathAndField) {
     }
 }
 
+// Objects nested as deep as the loader allows load; one level more is an error naming the
+// object whose children go too deep, and a chain of 20,000 is refused without exhausting the stack.
+TEST_F(SceneLoaderTest, NestingIsLimitedToADocumentedDepth) {
+    const auto chain = [](int depth) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < depth; ++i)
+            text += R"({"name": "N", "children": [)";
+        for (int i = 0; i < depth; ++i)
+            text += "]}";
+        return text + "]}";
+    };
+    content.WriteScene("deep", chain(host::SceneLoader::kMaxDepth));
+    EXPECT_TRUE(engine.LoadScene("deep").empty());
+    EXPECT_EQ(scene().objectCount(), host::SceneLoader::kMaxDepth);
+
+    for (const int depth : {host::SceneLoader::kMaxDepth + 1, 20000}) {
+        SCOPED_TRACE(depth);
+        content.WriteScene("deep", chain(depth));
+        const std::vector<host::LoadError> errors = engine.LoadScene("deep");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].field, "children");
+        EXPECT_NE(errors[0].message.find("deeper than 64 levels"), std::string::npos)
+            << errors[0].message;
+    }
+}
+
 TEST_F(SceneLoaderTest, ASceneWithErrorsLeavesTheRunningSceneUntouched) {
     content.WriteScene("good",
                        R"({"objects": [{"name": "Keep", "components": [{"type": "Recorder"}]}]})");
