@@ -47,6 +47,16 @@ class ContactsTest : public player_test::PlayerTest {
         Play(count);
         Frames(10);
     }
+    // A running level with a count of 5 whose player carries a body and a trigger box, and a like
+    // item 3 units ahead of it, reached through the physics step.
+    LikeItem* ItemAheadOfTheRunningPlayer(int count) {
+        Run(5);
+        player->gameObject().AddComponent<host::Rigidbody>()->isKinematic = true;
+        player->gameObject().AddComponent<host::BoxCollider>();
+        LikeItem* item = Item(count);
+        item->transform().SetPosition({0, 0, player->transform().position().z + 3});
+        return item;
+    }
     std::vector<int> DrainValues(const host::TraceCapture& trace) const {
         std::vector<int> out;
         for (const auto& e : trace.Named("drain"))
@@ -443,16 +453,8 @@ TEST_F(ContactsTest, CollectEffectRestartsAtMostEveryHalfSecond) {
     EXPECT_EQ(animator->restartCount(), 3);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(ContactsTest, RunningIntoALikeItemThroughThePhysicsStep) {
-    Run(5);
-    player->gameObject().AddComponent<host::Rigidbody>()->isKinematic = true;
-    player->gameObject().AddComponent<host::BoxCollider>();
-    LikeItem* item = Item(7);
-    item->transform().SetPosition({0, 0, player->transform().position().z + 3});
+    LikeItem* item = ItemAheadOfTheRunningPlayer(7);
     host::TraceCapture trace;
     Frames(60);  // 5 units per second: the item is reached within the second
     EXPECT_EQ(player->_CurrentCount, 12);
@@ -464,11 +466,7 @@ TEST_F(ContactsTest, RunningIntoALikeItemThroughThePhysicsStep) {
 // A contact comes from a physics step, so its line carries that step's time on the fixed-step
 // clock, not the frame's game time; the frame is the one whose steps ran it.
 TEST_F(ContactsTest, ContactCarriesThePhysicsStepTime) {
-    Run(5);
-    player->gameObject().AddComponent<host::Rigidbody>()->isKinematic = true;
-    player->gameObject().AddComponent<host::BoxCollider>();
-    LikeItem* item = Item(7);
-    item->transform().SetPosition({0, 0, player->transform().position().z + 3});
+    ItemAheadOfTheRunningPlayer(7);
     host::TraceCapture trace;
     const double step = engine.clock().fixedDeltaTime();
     for (int i = 0; i < 120 && trace.Count("contact") == 0; ++i) {

@@ -593,6 +593,35 @@ class RandomScenesTest : public PhysicsTest {
         previous = std::move(now);
         return entered;
     }
+
+    // Runs `steps` trigger steps, calling `change(step)` before each, and checks every step's
+    // enter events (and the overlaps kept) against the all-pairs check; then removes the
+    // colliders. Returns the number of enter events seen.
+    int CompareWithAllPairs(std::vector<Body>& all, int steps, uint32_t seed,
+                            const std::function<void(int step)>& change) {
+        std::set<std::string> previous;
+        std::set<std::string> seen;
+        physics().SetEnterObserver([&](Collider& a, Collider& b) {
+            seen.insert(Key(a.gameObject().name(), b.gameObject().name()));
+        });
+        int total = 0;
+        for (int step = 0; step < steps; ++step) {
+            change(step);
+            seen.clear();
+            physics().Step();
+            const std::set<std::string> want = BruteForce(all, previous);
+            EXPECT_EQ(seen, want) << "seed " << seed << " step " << step;
+            EXPECT_EQ(physics().overlapCount(), static_cast<int>(previous.size()))
+                << "seed " << seed << " step " << step;
+            if (seen != want) break;
+            total += static_cast<int>(want.size());
+        }
+        physics().SetEnterObserver({});
+        for (Body& b : all)
+            scene().DestroyImmediate(*b.object);
+        Take();
+        return total;
+    }
 };
 
 TEST_F(RandomScenesTest, SweepMatchesAllPairs) {
@@ -615,29 +644,14 @@ TEST_F(RandomScenesTest, SweepMatchesAllPairs) {
             const Vec3 v{random.Range(-0.3f, 0.3f), 0, random.Range(-1.f, 1.f)};
             all.push_back({o, o->GetComponent<Collider>(), v});
         }
-        std::set<std::string> previous;
-        std::set<std::string> seen;
-        physics().SetEnterObserver([&](Collider& a, Collider& b) {
-            seen.insert(Key(a.gameObject().name(), b.gameObject().name()));
-        });
-        int total = 0;
-        for (int step = 0; step < 8; ++step) {
+        const int total = CompareWithAllPairs(all, 8, seed, [&](int) {
             for (Body& b : all) {
                 b.object->node().Translate(b.velocity);
                 // Now and then a collider leaves or comes back.
                 if (random.Range(0, 40) == 0) b.collider->SetEnabled(!b.collider->enabled());
             }
-            seen.clear();
-            physics().Step();
-            const std::set<std::string> want = BruteForce(all, previous);
-            ASSERT_EQ(seen, want) << "seed " << seed << " step " << step;
-            total += static_cast<int>(want.size());
-        }
+        });
         EXPECT_GT(total, 20) << "the scenes should produce contacts to compare";
-        physics().SetEnterObserver({});
-        for (Body& b : all)
-            scene().DestroyImmediate(*b.object);
-        Take();
     }
 }
 
@@ -662,17 +676,11 @@ TEST_F(RandomScenesTest, IncrementalStepsMatchAllPairs) {
             const Vec3 v{random.Range(-0.2f, 0.2f), 0, random.Range(-0.8f, 0.8f)};
             all.push_back({o, o->GetComponent<Collider>(), v});
         }
-        std::set<std::string> previous;
-        std::set<std::string> seen;
-        physics().SetEnterObserver([&](Collider& a, Collider& b) {
-            seen.insert(Key(a.gameObject().name(), b.gameObject().name()));
-        });
-        int total = 0;
-        for (int step = 0; step < 40; ++step) {
+        const int total = CompareWithAllPairs(all, 40, seed, [&](int step) {
             // Now and then a quiet step, so that colliders settle.
             const bool quiet = step % 7 == 3 || step % 7 == 4 || step % 7 == 5;
+            if (quiet) return;
             for (Body& b : all) {
-                if (quiet) break;
                 const int roll = random.Range(0, 100);
                 if (roll < 8) {
                     b.object->node().Translate(b.velocity);
@@ -692,19 +700,8 @@ TEST_F(RandomScenesTest, IncrementalStepsMatchAllPairs) {
                     b.object->AddComponent<host::Rigidbody>();
                 }
             }
-            seen.clear();
-            physics().Step();
-            const std::set<std::string> want = BruteForce(all, previous);
-            ASSERT_EQ(seen, want) << "seed " << seed << " step " << step;
-            ASSERT_EQ(physics().overlapCount(), static_cast<int>(previous.size()))
-                << "seed " << seed << " step " << step;
-            total += static_cast<int>(want.size());
-        }
+        });
         EXPECT_GT(total, 20) << "the scenes should produce contacts to compare";
-        physics().SetEnterObserver({});
-        for (Body& b : all)
-            scene().DestroyImmediate(*b.object);
-        Take();
     }
 }
 
