@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libssl-dev libcli11-dev libfmt-dev
   openssl xxd
+  libsdl2-dev libepoxy-dev libopenal-dev libstb-dev fonts-dejavu-core
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl1
 )
 # -fsanitize=fuzzer links libclang_rt.fuzzer, which clang-14 only recommends.
 fuzz_packages=(clang-14 libclang-rt-14-dev)

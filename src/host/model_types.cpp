@@ -4,6 +4,7 @@
 #include "host/core/registry.h"
 #include "host/render/animator.h"
 #include "host/render/camera.h"
+#include "host/render/light.h"
 #include "host/render/mesh_renderer.h"
 #include "host/render/particle_effect.h"
 #include "host/render/skinned_mesh_renderer.h"
@@ -28,6 +29,7 @@ void RegisterModelTypes() {
     r.Register<UIImage>("UIImage", &UIImage::Describe);
     r.Register<UIButton>("UIButton", &UIButton::Describe);
     r.Register<Camera>("Camera", &Camera::Describe);
+    r.Register<Light>("Light", &Light::Describe);
     r.Register<MeshRenderer>("MeshRenderer", &MeshRenderer::Describe);
     r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer", &SkinnedMeshRenderer::Describe);
     r.Register<Text3D>("Text3D", &Text3D::Describe);
