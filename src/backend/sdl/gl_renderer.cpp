@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstddef>
+
 namespace sdl {
 
 namespace {
@@ -20,8 +23,17 @@ class ClearingRenderer final : public GlRenderer {
     void DrawOverlayText(std::string_view, float, float, float, util::Color) override {}
     DrawStats lastFrameStats() const override { return stats_; }
     std::vector<uint8_t> ReadPixels(int widthPx, int heightPx) const override {
-        std::vector<uint8_t> rows(static_cast<size_t>(widthPx) * static_cast<size_t>(heightPx) * 4);
-        glReadPixels(0, 0, widthPx, heightPx, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        const size_t rowBytes = static_cast<size_t>(widthPx) * 4;
+        std::vector<uint8_t> bottomUp(rowBytes * static_cast<size_t>(heightPx));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, widthPx, heightPx, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        std::vector<uint8_t> rows(bottomUp.size());
+        for (int y = 0; y < heightPx; ++y) {
+            const auto from =
+                bottomUp.begin() + static_cast<std::ptrdiff_t>(rowBytes) * (heightPx - 1 - y);
+            std::copy(from, from + static_cast<std::ptrdiff_t>(rowBytes),
+                      rows.begin() + static_cast<std::ptrdiff_t>(rowBytes) * y);
+        }
         return rows;
     }
 
