@@ -10,6 +10,7 @@
 #include "scene/despawn_to_pool.h"
 #include "scene/destroy_by_time.h"
 #include "scene/return_to_pool.h"
+#include "scene/scene_types.h"
 #include "ui/app_rating_script.h"
 #include "ui/name_types.h"
 
@@ -19,6 +20,7 @@ void RegisterGameTypes() {
     r.Register<ReturnToPool>("ReturnToPool", &ReturnToPool::Describe);
     r.Register<DespawnToPool>("DespawnToPool", &DespawnToPool::Describe);
     r.Register<DestroyByTime>("DestroyByTime", &DestroyByTime::Describe);
+    RegisterSceneTypes();
     RegisterSaveTypes();
     RegisterAdsTypes();
     RegisterInputTypes();

@@ -1,0 +1,4 @@
+// Registers the camera follow and lock components with their enumeration.
+#pragma once
+
+void RegisterSceneTypes();
