@@ -155,12 +155,25 @@ TEST_F(FollowTest, EachModeFollowsAtItsOwnPointOfTheFrame) {
       {"name": "Late", "position": [0, 3, -5], "components": [{"type": "Follow", "fields": {
          "_Target": {"ref": 1}, "_Mode": "AfterFrameUpdates", "_XRange": {"min": -1, "max": 1}}}]},
       {"name": "Physics", "position": [0, 3, -5], "components": [{"type": "Follow", "fields": {
-         "_Target": {"ref": 1}, "_Mode": "EachPhysicsStep"}}]}
+         "_Target": {"ref": 1}, "_Mode": "EachPhysicsStep"}}]},
+      {"name": "Eye", "components": [{"type": "LookAt", "fields": {
+         "_Target": {"ref": 1}, "_Lerp": true, "_LookAtSpeed": 4, "offset": [0, 90, 0]}}]},
+      {"name": "Locks", "components": [
+         {"type": "WorldPositionLock", "fields": {"X": true, "Y": false, "Z": true}},
+         {"type": "WorldRotationLock"}]}
     ]})");
     ASSERT_TRUE(engine.LoadScene("follow").empty());
     auto at = [&](const char* name) { return scene().Find(name, true)->node().position(); };
     const Follow* late = scene().Find("Late", true)->GetComponent<Follow>();
     EXPECT_EQ(late->_XRange.max, 1);
+    const LookAt* eye = scene().Find("Eye", true)->GetComponent<LookAt>();
+    EXPECT_TRUE(eye->_Lerp);
+    EXPECT_EQ(eye->_LookAtSpeed, 4);
+    EXPECT_EQ(eye->offset, (Vec3{0, 90, 0}));
+    host::SceneObject* locks = scene().Find("Locks", true);
+    const auto* held = locks->GetComponent<WorldPositionLock>();
+    EXPECT_TRUE(held->X && !held->Y && held->Z);
+    EXPECT_NE(locks->GetComponent<WorldRotationLock>(), nullptr);
     // Three frames of 0.01 s: the runner moves in each; the one physics step of 0.02 s falls due
     // in the second frame, before that frame's move.
     Frames(3, 0.01);

@@ -39,10 +39,12 @@ ALuint NewVoice() {
 
 }  // namespace
 
-std::unique_ptr<OpenAlAudioSink> OpenAlAudioSink::Open(std::string& warning) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+std::unique_ptr<OpenAlAudioSink> OpenAlAudioSink::Open(std::string& warning,
+                                                       const char* deviceName) {
+    ALCdevice* device = alcOpenDevice(deviceName);
     if (device == nullptr) {
-        warning = "audio: no audio device could be opened; the game plays silently";
+        warning = std::string("audio: no audio device could be opened (") +
+                  (deviceName ? deviceName : "the default") + "); the game plays silently";
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);

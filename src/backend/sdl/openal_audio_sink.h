@@ -23,10 +23,11 @@ class OpenAlAudioSink : public host::AudioSink {
   public:
     static constexpr int kOneShotVoices = 8;
 
-    // Opens the system's default audio device (OpenAL Soft's own configuration, e.g. the
-    // ALSOFT_DRIVERS environment variable, picks the driver). nullptr, with one line saying why
-    // in `warning`, when no device or context opens.
-    static std::unique_ptr<OpenAlAudioSink> Open(std::string& warning);
+    // Opens the named audio device, or with nullptr the system's default (OpenAL Soft's own
+    // configuration, e.g. the ALSOFT_DRIVERS environment variable, picks the driver). nullptr,
+    // with one line saying why in `warning`, when no device or context opens.
+    static std::unique_ptr<OpenAlAudioSink> Open(std::string& warning,
+                                                 const char* deviceName = nullptr);
     ~OpenAlAudioSink() override;
     OpenAlAudioSink(const OpenAlAudioSink&) = delete;
     OpenAlAudioSink& operator=(const OpenAlAudioSink&) = delete;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "audio/procedural_sounds.h"
 #include "host/audio/audio_output.h"
@@ -162,6 +165,18 @@ TEST_F(OpenAlAudioSinkTest, UploadsEachClipOnceAndReusesIdleClipVoices) {
     EXPECT_TRUE(sink->OneShotVoicesOf(70).empty());
     EXPECT_EQ(sink->uploadedClipCount(), static_cast<int>(ProceduralSounds::Names().size()));
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
+TEST(OpenAlAudioSinkOpenTest, ADeviceThatDoesNotOpenGivesNoSinkAndOneWarning) {
+    ASSERT_TRUE(kNullAudioDriver);
+    std::string warning;
+    EXPECT_EQ(sdl::OpenAlAudioSink::Open(warning, "no such device"), nullptr);
+    EXPECT_NE(warning.find("no such device"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("silently"), std::string::npos) << warning;
+    // The default device of the null driver opens, and the factory hands it over as a sink.
+    warning.clear();
+    EXPECT_NE(sdl::MakeOpenAlSink(warning), nullptr);
+    EXPECT_TRUE(warning.empty()) << warning;
 }
 
 }  // namespace
