@@ -64,7 +64,6 @@ std::unique_ptr<OpenAlAudioSink> OpenAlAudioSink::Open(std::string& warning,
 
 OpenAlAudioSink::OpenAlAudioSink(ALCdevice* device, ALCcontext* context)
     : device_(device), context_(context) {
-    if (const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER)) deviceName_ = name;
     for (int i = 0; i < kOneShotVoices; ++i) {
         const ALuint name = NewVoice();
         if (name == 0) break;

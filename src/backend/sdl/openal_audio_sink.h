@@ -43,7 +43,6 @@ class OpenAlAudioSink : public host::AudioSink {
     std::vector<ALuint> OneShotVoicesOf(uint64_t source) const;
     // The number of clips uploaded as buffers.
     int uploadedClipCount() const { return static_cast<int>(uploads_.size()); }
-    const std::string& deviceName() const { return deviceName_; }
 
   private:
     struct Voice {
@@ -70,7 +69,6 @@ class OpenAlAudioSink : public host::AudioSink {
 
     ALCdevice* device_;
     ALCcontext* context_;
-    std::string deviceName_;
     std::vector<Voice> oneShotVoices_;
     std::vector<Voice> clipVoices_;
     std::unordered_map<const host::AudioClip*, Upload> uploads_;
