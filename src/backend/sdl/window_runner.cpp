@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "backend/sdl/screenshot.h"
@@ -84,6 +85,16 @@ WindowRunner::~WindowRunner() {
 }
 
 bool WindowRunner::VideoAvailable(std::string& why) {
+    // Without a desktop session SDL may still start on a console or an off-screen driver, where
+    // nobody would see the window; a driver asked for by name is taken as meant.
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;

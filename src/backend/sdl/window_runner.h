@@ -67,7 +67,9 @@ class WindowRunner {
     WindowRunner(const WindowRunner&) = delete;
     WindowRunner& operator=(const WindowRunner&) = delete;
 
-    // Whether a window can be opened at all (SDL's video starts); why not in `why`.
+    // Whether there is a display to open a window on: a desktop session (DISPLAY or
+    // WAYLAND_DISPLAY, or a driver named by SDL_VIDEODRIVER) and SDL's video starts on it; why
+    // not in `why`.
     static bool VideoAvailable(std::string& why);
 
     void SetBeforeFrame(BeforeFrame hook) { beforeFrame_ = std::move(hook); }
