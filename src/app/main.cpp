@@ -1,6 +1,7 @@
 // The viralrush program: reads the command line, picks a backend and runs the game.
 #include <fmt/core.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -118,8 +119,15 @@ int RunHeadless(const app::Options& o) {
     return 0;
 }
 
+// When main began: the window's cold start is counted from here.
+std::chrono::steady_clock::time_point& StartTime() {
+    static std::chrono::steady_clock::time_point start;
+    return start;
+}
+
 sdl::WindowOptions WindowOptionsFrom(const app::Options& o) {
     sdl::WindowOptions w;
+    w.startedAt = StartTime();
     w.width = o.windowWidth;
     w.height = o.windowHeight;
     w.fullscreen = o.fullscreen;
@@ -184,6 +192,7 @@ int RunWindow(const app::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartTime() = std::chrono::steady_clock::now();
     const app::CommandLine line = app::ParseCommandLine(argc, argv);
     if (line.exitStatus) {
         if (*line.exitStatus == 0) {

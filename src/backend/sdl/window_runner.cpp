@@ -218,6 +218,12 @@ void WindowRunner::RunFrame(double dt) {
     const double real = lastPresentTick_ == 0 ? dt : Seconds(presented - lastPresentTick_);
     lastPresentTick_ = presented;
     if (!options_.stats) return;
+    if (!presentedOnce_) {
+        presentedOnce_ = true;
+        const std::chrono::duration<double, std::milli> cold =
+            std::chrono::steady_clock::now() - options_.startedAt;
+        Print(fmt::format("first frame presented {:.0f} ms after start", cold.count()));
+    }
     stats_.Add(real, lastDraw_);
     if (std::optional<std::string> line = stats_.TakeLine()) Print(*line);
 }

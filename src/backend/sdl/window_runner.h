@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,6 +44,9 @@ struct WindowOptions {
     std::filesystem::path screenshot;  // with screenshotAt: write this PNG, then end the run
     double screenshotAt = 0;           // game seconds
     std::filesystem::path screenshotFolder = "screenshots";  // where F12 writes
+    // When the program started, for the cold start figure `--stats` prints after the first
+    // presented frame.
+    std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 
 struct WindowSummary {
@@ -134,6 +138,7 @@ class WindowRunner {
     bool suspended_ = false;
     bool screenshotDone_ = false;
     bool warnedNoPause_ = false;
+    bool presentedOnce_ = false;
     uint64_t lastTick_ = 0;
     uint64_t frameStartTick_ = 0;
     uint64_t lastPresentTick_ = 0;

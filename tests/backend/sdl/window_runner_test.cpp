@@ -12,6 +12,7 @@
 #include "host/core/scene_object.h"
 #include "host/core/trace.h"
 #include "host/host_types.h"
+#include "host/io/files.h"
 #include "host/platform/input.h"
 #include "host/temp_data_folder.h"
 
@@ -153,6 +154,8 @@ TEST_F(WindowRunnerTest, WithoutFocusTheGameStopsAndResumesWhereItWas) {
 TEST_F(WindowRunnerTest, ClosingTheWindowQuitsThroughOnApplicationQuitWhichSaves) {
     Open("Game");
     Steps(0.2);
+    // Saves of the level's set-up are heard before the quit.
+    host::Files::FinishWrites();
     int saves = 0;
     host::TraceListening listening([&saves](const nlohmann::ordered_json& line) {
         if (line.value("ev", "") == "save") ++saves;
