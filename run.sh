@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The README's two commands.
 #   ./run.sh [-- game arguments]   install what is missing, build the release preset, start the game
-#                                  (no arguments: there is no window yet, so the bot plays five
-#                                  levels headless and the run prints what happened)
-#   ./run.sh test                  install what is missing, build the dev preset, run every test,
-#                                  then the file and save tests under ThreadSanitizer (tsan preset)
+#                                  (no arguments: the game in a window, played with the mouse;
+#                                  with no display the program says so in one line and the bot
+#                                  plays five levels headless instead, printing what happened)
+#   ./run.sh test                  install what is missing, build the dev preset, run every test
+#                                  (the window tests on a virtual display), then the file and save
+#                                  tests under ThreadSanitizer (tsan preset)
 set -euo pipefail
 cd "$(dirname "$0")"
 

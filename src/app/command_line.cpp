@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // checks, so that each mistake gets a sentence of its own.
 struct Texts {
     std::string seconds, scene, content, dataDir, seed, trace, script, platform, checkContent,
-        botProfile, levels;
+        botProfile, levels, window, screenshot, at;
 };
 
 struct OptionShape {
@@ -33,7 +33,8 @@ constexpr OptionShape kOptionShapes[] = {
     {"--headless", false}, {"--seconds", true},       {"--scene", true},  {"--content", true},
     {"--data-dir", true},  {"--seed", true},          {"--script", true}, {"--trace", true},
     {"--platform", true},  {"--check-content", true}, {"--bot", false},   {"--bot-profile", true},
-    {"--levels", true},    {"--verbose", false},
+    {"--levels", true},    {"--verbose", false},      {"--window", true}, {"--fullscreen", false},
+    {"--stats", false},    {"--screenshot", true},    {"--at", true},
 };
 
 // What each option's value must be, as the message says it.
@@ -49,6 +50,9 @@ const std::map<std::string, std::string, std::less<>> kWants = {
     {"--check-content", "a folder"},
     {"--bot-profile", "a file"},
     {"--levels", "a whole number from 1 to 2147483647"},
+    {"--window", "a size in pixels, WIDTHxHEIGHT, each from 64 to 16384"},
+    {"--screenshot", "a PNG file to write"},
+    {"--at", "a number of seconds, 0 or more"},
 };
 
 const OptionShape* FindOptionShape(std::string_view name) {
@@ -149,6 +153,43 @@ std::optional<std::string> ReadPositive(std::string_view text, double& out) {
     return std::nullopt;
 }
 
+std::optional<std::string> ReadNotNegative(std::string_view text, double& out) {
+    const std::string copy(text);
+    if (copy.empty() || std::isspace(static_cast<unsigned char>(copy[0]))) return "is not a number";
+    char* stop = nullptr;
+    const double number = std::strtod(copy.c_str(), &stop);
+    if (stop != copy.c_str() + copy.size() || std::isnan(number)) return "is not a number";
+    if (std::signbit(number) && number != 0) return "is below 0";
+    if (std::isinf(number)) return "is too large";
+    out = number < 0 ? 0 : number;
+    return std::nullopt;
+}
+
+// WIDTHxHEIGHT, plain digits either side of one 'x'.
+std::optional<std::string> ReadSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos || x == 0 || x + 1 == text.size())
+        return std::string("is not WIDTHxHEIGHT");
+    int w = 0;
+    int h = 0;
+    if (ReadWhole<int>(text.substr(0, x), kSmallestWindowSide, kLargestWindowSide, w) ||
+        ReadWhole<int>(text.substr(x + 1), kSmallestWindowSide, kLargestWindowSide, h)) {
+        return std::string("is not two whole numbers from 64 to 16384");
+    }
+    width = w;
+    height = h;
+    return std::nullopt;
+}
+
+// The options that only the window has, as a problem when they are given with --headless.
+std::optional<std::string> WindowOnly(const CLI::App& app, bool headless) {
+    if (!headless) return std::nullopt;
+    for (const char* name : {"--window", "--fullscreen", "--stats", "--screenshot", "--at"}) {
+        if (app.count(name) > 0) return std::string(name) + " is for the window, not --headless";
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> CheckExisting(std::string_view option, const std::string& path,
                                          bool folder) {
     std::error_code ec;
@@ -215,13 +256,34 @@ std::optional<std::string> ReadValues(const Texts& t, const CLI::App& app, Optio
         if (auto p = ReadWhole<int>(t.levels, 1, kMost, o.levels))
             return MustBe("--levels", t.levels, *p);
     }
+    if (auto p = WindowOnly(app, o.headless)) return p;
+    if (given("--window")) {
+        if (auto p = ReadSize(t.window, o.windowWidth, o.windowHeight))
+            return MustBe("--window", t.window, *p);
+    }
+    if (given("--screenshot") != given("--at"))
+        return std::string(given("--at") ? "--at needs --screenshot" : "--screenshot needs --at");
+    if (given("--screenshot")) {
+        if (auto p = ReadNotNegative(t.at, o.screenshotAt)) return MustBe("--at", t.at, *p);
+        o.screenshot = t.screenshot;
+    }
     return std::nullopt;
 }
 
 void Describe(CLI::App& app, Options& o, Texts& t) {
     app.add_flag("--headless", o.headless, "Run without a window at a fixed time step");
+    app.add_option("--window", t.window, "Window size in pixels (default 540x960)")
+        ->type_name("WxH");
+    app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles it)");
+    app.add_flag("--stats", o.stats, "Print frame rate, frame times and draw calls once a second");
+    app.add_option("--screenshot", t.screenshot,
+                   "With --at: write a PNG of the frame at that game time, then quit")
+        ->type_name("FILE");
+    app.add_option("--at", t.at, "With --screenshot: the game time in seconds")
+        ->type_name("SECONDS");
     app.add_option("--seconds", t.seconds,
-                   "Seconds of game time to run headless (default 10; with --bot a safety limit)")
+                   "Seconds of game time to run (headless default 10; with --bot a safety "
+                   "limit; the window runs until closed)")
         ->type_name("SECONDS");
     app.add_option("--scene", t.scene, "Scene to load, CONTENT/scenes/NAME.json (default Game)")
         ->type_name("NAME");
@@ -261,13 +323,19 @@ double Options::RunSeconds() const {
     return seconds;
 }
 
+Options NoDisplayFallback() {
+    Options o;
+    o.headless = true;
+    o.bot = true;
+    o.levels = kLevelsWithoutArguments;
+    o.noArguments = true;
+    return o;
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     if (args.empty()) {
-        // There is no window to open yet: show the game being played.
-        line.options.headless = true;
-        line.options.bot = true;
-        line.options.levels = kLevelsWithoutArguments;
+        line.options.noArguments = true;
         return line;
     }
     const bool help = std::any_of(args.begin(), args.end(), IsHelp);

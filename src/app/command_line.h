@@ -25,6 +25,16 @@ struct Options {
     bool bot = false;
     std::string botProfile;
     int levels = 0;
+    // The window (every run but --headless and --check-content).
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    bool stats = false;
+    std::string screenshot;  // with screenshotAt: the PNG to write, then the run ends
+    double screenshotAt = 0;
+    // Nothing was given on the command line: the window opens and a person plays; without a
+    // display the run falls back to NoDisplayFallback().
+    bool noArguments = false;
 
     // The game time the run may take: --seconds, except that with the bot and no --seconds
     // each level asked for gets kBotSecondsPerLevel.
@@ -33,8 +43,11 @@ struct Options {
 
 // With the bot and no --seconds, the game time allowed for each level.
 constexpr double kBotSecondsPerLevel = 120;
-// With no arguments at all (there is no window yet) the bot plays this many levels headless.
+// With no arguments and no display, the bot plays this many levels headless instead.
 constexpr int kLevelsWithoutArguments = 5;
+// The window's size bounds, each side in pixels.
+constexpr int kSmallestWindowSide = 64;
+constexpr int kLargestWindowSide = 16384;
 // The exit status of a command line that cannot be run.
 constexpr int kCommandLineErrorStatus = 2;
 
@@ -45,6 +58,10 @@ struct CommandLine {
     std::optional<int> exitStatus;
     std::string output;
 };
+
+// What a run with no arguments does when there is no display to open the window on: the bot
+// plays kLevelsWithoutArguments levels headless and the run prints what happened.
+Options NoDisplayFallback();
 
 // `args` are the arguments after the program's name.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -1,13 +1,17 @@
 // The viralrush program: reads the command line, picks a backend and runs the game.
 #include <fmt/core.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
 #include "app/command_line.h"
+#include "app/data_folder.h"
 #include "backend/headless/content_checker.h"
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
+#include "backend/sdl/desktop_platform.h"
+#include "backend/sdl/window_runner.h"
 #include "game/game_types.h"
 #include "host/core/log.h"
 #include "host/core/trace.h"
@@ -32,12 +36,6 @@ host::PlatformKind PlatformFromName(const std::string& name) {
     return host::PlatformKind::Desktop;
 }
 
-// The persistent data folder of a headless run.
-std::filesystem::path DataFolder(const app::Options& o) {
-    return o.dataDir.empty() ? headless::DefaultHeadlessDataFolder()
-                             : std::filesystem::path(o.dataDir);
-}
-
 void PrintErrors(const std::vector<std::string>& errors) {
     for (const std::string& e : errors)
         std::fprintf(stderr, "%s\n", e.c_str());
@@ -55,27 +53,35 @@ void PrintSummary(const app::Options& o, const headless::RunSummary& s, const st
         fmt::print("  {:<14} {}\n", ev, n);
 }
 
+// Sets the data folder the one place decides on and makes sure it can be written: progress
+// that cannot be kept is not played for.
+bool PrepareData(const app::Options& o) {
+    host::Files::SetDataFolder(app::ChooseDataFolder(o.dataDir, o.headless).string());
+    if (const host::Result<void> ready = host::Files::PrepareDataFolder(); !ready.ok()) {
+        std::fprintf(stderr, "viralrush: %s\n", ready.error().c_str());
+        return false;
+    }
+    return true;
+}
+
+void PrintLevel(const headless::LevelReport& level) {
+    fmt::print("{}\n", headless::LevelLine(level));
+    std::fflush(stdout);
+}
+
 int RunHeadless(const app::Options& o) {
     if (!o.trace.empty() && !host::Trace::Open(o.trace)) return 1;
     host::Platform::SetKind(PlatformFromName(o.platform));
     headless::HeadlessPlatform platform;
     host::Engine engine;
-    host::Files::SetDataFolder(DataFolder(o).string());
-    // Progress that cannot be kept is not played for.
-    if (const host::Result<void> ready = host::Files::PrepareDataFolder(); !ready.ok()) {
-        std::fprintf(stderr, "viralrush: %s\n", ready.error().c_str());
-        return 2;
-    }
+    if (!PrepareData(o)) return 2;
     headless::RunOptions run;
     run.seconds = o.RunSeconds();
     run.scene = o.scene;
     run.content = o.content;
     run.seed = o.seed;
     headless::HeadlessRunner runner(engine, run);
-    runner.SetLevelListener([](const headless::LevelReport& level) {
-        fmt::print("{}\n", headless::LevelLine(level));
-        std::fflush(stdout);
-    });
+    runner.SetLevelListener(PrintLevel);
     headless::ScriptPlayer script;
     if (!o.script.empty()) {
         if (!script.Load(o.script)) {
@@ -113,9 +119,80 @@ int RunHeadless(const app::Options& o) {
     return 0;
 }
 
+// When main began: the window's cold start is counted from here.
+std::chrono::steady_clock::time_point& StartTime() {
+    static std::chrono::steady_clock::time_point start;
+    return start;
+}
+
+sdl::WindowOptions WindowOptionsFrom(const app::Options& o) {
+    sdl::WindowOptions w;
+    w.startedAt = StartTime();
+    w.width = o.windowWidth;
+    w.height = o.windowHeight;
+    w.fullscreen = o.fullscreen;
+    w.stats = o.stats;
+    w.scene = o.scene;
+    w.content = o.content;
+    w.seed = o.seed;
+    if (o.secondsGiven) w.seconds = o.seconds;
+    w.screenshot = o.screenshot;
+    w.screenshotAt = o.screenshotAt;
+    w.screenshotFolder = std::filesystem::path(host::Files::DataFolder()) / "screenshots";
+    return w;
+}
+
+// The game in a window: a person plays with the mouse (or the bot, or a script, through the same
+// input path) until the window is closed.
+int RunWindow(const app::Options& o) {
+    if (!o.trace.empty() && !host::Trace::Open(o.trace)) return 1;
+    host::Platform::SetKind(PlatformFromName(o.platform));
+    if (!PrepareData(o)) return 2;
+    sdl::DesktopPlatform platform;
+    host::Engine engine;
+    sdl::WindowRunner runner(engine, platform, WindowOptionsFrom(o));
+    headless::ScriptPlayer script;
+    headless::Bot bot;
+    if (!o.script.empty()) {
+        if (!script.Load(o.script)) {
+            PrintErrors(script.errors());
+            return 1;
+        }
+    }
+    if (o.bot) {
+        const std::string profile = o.botProfile.empty()
+                                        ? (std::filesystem::path(o.content) / "bot.json").string()
+                                        : o.botProfile;
+        if (!bot.Load(profile)) {
+            PrintErrors(bot.errors());
+            return 1;
+        }
+        bot.SetLevels(o.levels);
+        runner.SetStopWhen([&bot] { return bot.done(); });
+    }
+    runner.SetBeforeFrame([&](host::Engine& e, double realTimeOfNextFrame) {
+        if (!o.script.empty()) script.Feed(e, realTimeOfNextFrame);
+        if (o.bot) bot.Feed(e);
+    });
+    headless::RunReport report(PrintLevel);
+    const sdl::WindowSummary s = runner.Run();
+    if (!s.ok) {
+        host::Trace::Close();
+        std::fprintf(stderr, "viralrush: %s\n", s.error.c_str());
+        return 1;
+    }
+    report.Finish();
+    host::Trace::Close();
+    if (o.bot || !o.script.empty()) fmt::print("{}\n", headless::TotalsLine(report.totals()));
+    fmt::print("scene '{}': {} frames, {:.2f} s of game time in {:.1f} s\n", engine.scene().name(),
+               s.frames, s.gameSeconds, s.realSeconds);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartTime() = std::chrono::steady_clock::now();
     const app::CommandLine line = app::ParseCommandLine(argc, argv);
     if (line.exitStatus) {
         if (*line.exitStatus == 0) {
@@ -132,6 +209,20 @@ int main(int argc, char** argv) {
     host::RegisterHostTypes();
     RegisterGameTypes();
     if (!o.checkContent.empty()) return RunContentCheck(o.checkContent);
-    // There is no window yet: every run is headless.
-    return RunHeadless(o);
+    if (o.headless) return RunHeadless(o);
+    std::string why;
+    if (!sdl::WindowRunner::VideoAvailable(why)) {
+        if (!o.noArguments) {
+            std::fprintf(stderr,
+                         "viralrush: cannot open a window (%s); --headless runs without one\n",
+                         why.c_str());
+            return 1;
+        }
+        fmt::print(
+            "No display to open the window on ({}); the bot plays {} levels headless instead.\n",
+            why, app::kLevelsWithoutArguments);
+        std::fflush(stdout);
+        return RunHeadless(app::NoDisplayFallback());
+    }
+    return RunWindow(o);
 }

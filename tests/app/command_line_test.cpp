@@ -21,6 +21,8 @@ TEST(CommandLineTest, EveryMistakeGetsItsOwnSentenceAndStatusTwo) {
     const std::string seed = "--seed must be a whole number from 0 to 18446744073709551615; ";
     const std::string levels = "--levels must be a whole number from 1 to 2147483647; ";
     const std::string seconds = "--seconds must be a number above 0; ";
+    const std::string window =
+        "--window must be a size in pixels, WIDTHxHEIGHT, each from 64 to 16384; ";
     const std::vector<Case> cases = {
         {{"--seconds", "abc"}, seconds + "'abc' is not a number"},
         {{"--seconds", "0"}, seconds + "'0' is not above 0"},
@@ -68,6 +70,20 @@ TEST(CommandLineTest, EveryMistakeGetsItsOwnSentenceAndStatusTwo) {
         {{"-x"}, "unknown option '-x'"},
         {{"Game"}, "unexpected argument 'Game'; every option starts with --"},
         {{"--bot", "--"}, "unexpected argument '--'"},
+        {{"--window", "540"}, window + "'540' is not WIDTHxHEIGHT"},
+        {{"--window", "x960"}, window + "'x960' is not WIDTHxHEIGHT"},
+        {{"--window", "540x"}, window + "'540x' is not WIDTHxHEIGHT"},
+        {{"--window", "63x960"}, window + "'63x960' is not two whole numbers from 64 to 16384"},
+        {{"--window", "540x9.6e2"},
+         window + "'540x9.6e2' is not two whole numbers from 64 to 16384"},
+        {{"--headless", "--window", "540x960"}, "--window is for the window, not --headless"},
+        {{"--headless", "--stats"}, "--stats is for the window, not --headless"},
+        {{"--screenshot", "a.png"}, "--screenshot needs --at"},
+        {{"--at", "2"}, "--at needs --screenshot"},
+        {{"--screenshot", "a.png", "--at", "-1"},
+         "--at must be a number of seconds, 0 or more; '-1' is below 0"},
+        {{"--screenshot", "a.png", "--at", "soon"},
+         "--at must be a number of seconds, 0 or more; 'soon' is not a number"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -111,15 +127,39 @@ TEST(CommandLineTest, DefaultsPlayTheGameScene) {
     EXPECT_FALSE(headless.options.seed.has_value());
     EXPECT_DOUBLE_EQ(headless.options.RunSeconds(), 10);
 
-    // Without a window, no arguments at all let the bot play a few levels.
+    // No arguments at all: the window opens on the game scene and a person plays.
     const CommandLine none = ParseCommandLine(std::vector<std::string>{});
     ASSERT_FALSE(none.exitStatus.has_value());
-    EXPECT_TRUE(none.options.headless);
-    EXPECT_TRUE(none.options.bot);
-    EXPECT_EQ(none.options.levels, app::kLevelsWithoutArguments);
+    EXPECT_TRUE(none.options.noArguments);
+    EXPECT_FALSE(none.options.headless);
+    EXPECT_FALSE(none.options.bot);
     EXPECT_EQ(none.options.scene, "Game");
-    EXPECT_DOUBLE_EQ(none.options.RunSeconds(),
+    EXPECT_EQ(none.options.windowWidth, 540);
+    EXPECT_EQ(none.options.windowHeight, 960);
+
+    // Without a display the bot plays a few levels headless instead.
+    const app::Options fallback = app::NoDisplayFallback();
+    EXPECT_TRUE(fallback.headless);
+    EXPECT_TRUE(fallback.bot);
+    EXPECT_EQ(fallback.levels, app::kLevelsWithoutArguments);
+    EXPECT_EQ(fallback.scene, "Game");
+    EXPECT_DOUBLE_EQ(fallback.RunSeconds(),
                      app::kBotSecondsPerLevel * app::kLevelsWithoutArguments);
+}
+
+TEST(CommandLineTest, WindowOptionsAreReadAsGiven) {
+    const CommandLine line = ParseCommandLine({"--window", "720x1280", "--fullscreen", "--stats",
+                                               "--screenshot", "shot.png", "--at", "0"});
+    ASSERT_FALSE(line.exitStatus.has_value()) << line.output;
+    const app::Options& o = line.options;
+    EXPECT_FALSE(o.noArguments);
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.windowWidth, 720);
+    EXPECT_EQ(o.windowHeight, 1280);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.stats);
+    EXPECT_EQ(o.screenshot, "shot.png");
+    EXPECT_DOUBLE_EQ(o.screenshotAt, 0);
 }
 
 TEST(CommandLineTest, HelpListsEveryOptionAndExitsZero) {
@@ -127,9 +167,10 @@ TEST(CommandLineTest, HelpListsEveryOptionAndExitsZero) {
     const CommandLine line = ParseCommandLine({"--seed", "abc", "--help"});
     ASSERT_TRUE(line.exitStatus.has_value());
     EXPECT_EQ(*line.exitStatus, 0);
-    for (const char* option : {"--headless", "--seconds", "--scene", "--content", "--data-dir",
-                               "--seed", "--script", "--trace", "--platform", "--check-content",
-                               "--bot", "--bot-profile", "--levels", "--verbose"}) {
+    for (const char* option :
+         {"--headless", "--seconds", "--scene", "--content", "--data-dir", "--seed", "--script",
+          "--trace", "--platform", "--check-content", "--bot", "--bot-profile", "--levels",
+          "--verbose", "--window", "--fullscreen", "--stats", "--screenshot", "--at"}) {
         EXPECT_NE(line.output.find(option), std::string::npos) << option;
     }
 }

@@ -897,14 +897,14 @@ void Bot::Steer(host::Engine& engine) {
     if (!fingerDown_) {
         // The drag starts next frame: a move queued with the touch down would merge into it.
         fingerX_ = screenX(pos.x);
-        input.QueueTouch(host::TouchPhase::Began, {fingerX_, profile_.fingerY});
+        input.QueueTouch(host::TouchPhase::Began, {fingerX_, FingerY(input)});
         fingerDown_ = true;
         return;
     }
     const float wanted = screenX(targetX_);
     if (std::fabs(wanted - fingerX_) > 0.5f) {
         fingerX_ = wanted;
-        input.QueueTouch(host::TouchPhase::Moved, {fingerX_, profile_.fingerY});
+        input.QueueTouch(host::TouchPhase::Moved, {fingerX_, FingerY(input)});
     }
 }
 
@@ -953,8 +953,13 @@ void Bot::TraceChoice(const Choice& choice) {
                               {"aim", choice.shooting ? "shoot" : "contact"}});
 }
 
+float Bot::FingerY(const host::Input& input) const {
+    return profile_.fingerY * static_cast<float>(input.screenHeight()) / kProfileScreenHeight;
+}
+
 void Bot::LiftFinger(host::Engine& engine) {
-    engine.Service<host::Input>().QueueTouch(host::TouchPhase::Ended, {fingerX_, profile_.fingerY});
+    host::Input& input = engine.Service<host::Input>();
+    input.QueueTouch(host::TouchPhase::Ended, {fingerX_, FingerY(input)});
     fingerDown_ = false;
 }
 

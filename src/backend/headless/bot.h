@@ -13,6 +13,10 @@
 
 #include "host/core/engine.h"
 
+namespace host {
+class Input;
+}
+
 namespace headless {
 
 // What the bot does, frame by frame (Feed runs before each frame, like a script):
@@ -102,7 +106,9 @@ class Bot {
         float xMax = 2.5f;
         int lanes = 5;
         float lookAhead = 25;
-        float fingerY = 400;    // screen y of the steering finger, pixels from the bottom
+        // Screen y of the steering finger, pixels from the bottom of a screen kProfileScreenHeight
+        // high; on another screen it scales with the height (the window's UI does too).
+        float fingerY = 400;
         float startWait = 0.5;  // real seconds
         float resultWait = 2;   // real seconds
         Shooting shooting;
@@ -135,6 +141,8 @@ class Bot {
     };
 
     static constexpr int kMaxLanes = 64;
+    // The screen height the profile's pixel figures are given for (the headless screen's).
+    static constexpr float kProfileScreenHeight = 1920;
 
     // The world x to steer to, from the objects seen ahead:
     // 1. While nothing is within `dodgeAt`, line up with a shooting target: an object of a kind
@@ -194,6 +202,7 @@ class Bot {
     void PressStart(host::Engine& engine);
     void Steer(host::Engine& engine);
     void LiftFinger(host::Engine& engine);
+    float FingerY(const host::Input& input) const;
     void TraceChoice(const Choice& choice);
     void RunAction(host::Engine& engine);
 

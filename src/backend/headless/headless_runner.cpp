@@ -1,7 +1,6 @@
 #include "backend/headless/headless_runner.h"
 
 #include <chrono>
-#include <cstdlib>
 
 #include "host/core/log.h"
 #include "util/random.h"
@@ -57,16 +56,6 @@ RunSummary HeadlessRunner::Run() {
     summary.totals = report.totals();
     summary.events = report.eventCounts();
     return summary;
-}
-
-std::filesystem::path DefaultHeadlessDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return std::filesystem::path(xdg) / "viralrush" / "headless";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / ".local" / "share" / "viralrush" / "headless";
-    }
-    return std::filesystem::temp_directory_path() / "viralrush-headless";
 }
 
 }  // namespace headless

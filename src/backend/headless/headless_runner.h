@@ -60,7 +60,4 @@ class HeadlessRunner {
     RunReport::LevelListener onLevel_;
 };
 
-// The data folder a headless run uses when none is given.
-std::filesystem::path DefaultHeadlessDataFolder();
-
 }  // namespace headless

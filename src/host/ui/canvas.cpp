@@ -5,6 +5,14 @@
 
 namespace host {
 
+float Canvas::SafeScale() const {
+    if (referenceWidth > 0) {
+        const float scale = static_cast<float>(Input::Current().screenWidth()) / referenceWidth;
+        if (scale > 0) return scale;
+    }
+    return scaleFactor > 0 ? scaleFactor : 1;
+}
+
 util::Rect Canvas::rect() const {
     const Input& input = Input::Current();
     const float w = static_cast<float>(input.screenWidth()) / SafeScale();
@@ -26,6 +34,7 @@ void Canvas::Apply() const {
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
     t.Field("scaleFactor", &Canvas::scaleFactor);
     t.Field("sortingOrder", &Canvas::sortingOrder);
+    t.Field("referenceWidth", &Canvas::referenceWidth);
 }
 
 }  // namespace host

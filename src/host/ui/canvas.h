@@ -12,6 +12,10 @@ class Canvas final : public Component {
   public:
     // Pixels per UI unit: a canvas of factor 2 on a 1080-pixel-wide screen is 540 units wide.
     float scaleFactor = 1;
+    // When above 0, the width in UI units the screen always spans: the scale becomes
+    // screen width / referenceWidth and scaleFactor is not used. A UI laid out for one screen
+    // width then keeps its proportions in a window of any size.
+    float referenceWidth = 0;
     // Canvases draw in ascending order (later ones on top); equal orders draw in hierarchy order.
     int sortingOrder = 0;
 
@@ -26,7 +30,8 @@ class Canvas final : public Component {
     static void Describe(TypeBuilder<Canvas>& t);
 
   private:
-    float SafeScale() const { return scaleFactor > 0 ? scaleFactor : 1; }
+    // The pixels per UI unit in use.
+    float SafeScale() const;
 };
 
 }  // namespace host

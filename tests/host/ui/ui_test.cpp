@@ -112,6 +112,18 @@ TEST_F(UITest, AnchorsPivotAndSizePlaceTheElementOnTheScreen) {
     }
 }
 
+TEST_F(UITest, AReferenceWidthKeepsTheLayoutsProportionsOnAnyScreen) {
+    canvas->scaleFactor = 3;  // not used while a reference width is set
+    canvas->referenceWidth = 1080;
+    host::RectTransform* r =
+        Element("top-right", nullptr, {1, 1}, {1, 1}, {1, 1}, {100, 100}, {-10, -10});
+    ExpectRect(r->screenRect(), {970, 1810, 100, 100}, "1080 x 1920");
+    host::Input::Current().SetScreenSize(540, 960);
+    ExpectRect(r->screenRect(), {485, 905, 50, 50}, "540 x 960");
+    EXPECT_FLOAT_EQ(canvas->rect().width, 1080);
+    EXPECT_FLOAT_EQ(canvas->rect().height, 1920);
+}
+
 TEST_F(UITest, NestedElementsFollowTheParentRectAndScale) {
     host::RectTransform* parent =
         Element("Panel", nullptr, {0, 0}, {0, 0}, {0, 0}, {200, 200}, {100, 100});

@@ -1,0 +1,12 @@
+#include "backend/sdl/traced_haptics.h"
+
+#include "host/core/trace.h"
+
+namespace sdl {
+
+void TracedHaptics::PlayHaptic(int hapticType) {
+    ++playCount_;
+    host::Trace::Emit("haptic", {{"type", hapticType}});
+}
+
+}  // namespace sdl

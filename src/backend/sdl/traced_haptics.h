@@ -1,0 +1,20 @@
+// Haptics on the desktop: there is nothing to vibrate, so a haptic is only a trace line.
+#pragma once
+
+#include "host/platform/haptics_service.h"
+
+namespace sdl {
+
+class TracedHaptics final : public host::HapticsService {
+  public:
+    int playCount() const { return playCount_; }
+
+  protected:
+    // Traced as `haptic` {"type": n}.
+    void PlayHaptic(int hapticType) override;
+
+  private:
+    int playCount_ = 0;
+};
+
+}  // namespace sdl
