@@ -11,6 +11,7 @@
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
 #include "backend/sdl/desktop_platform.h"
+#include "backend/sdl/openal_audio_sink.h"
 #include "backend/sdl/window_runner.h"
 #include "game/game_types.h"
 #include "host/core/log.h"
@@ -151,6 +152,7 @@ int RunWindow(const app::Options& o) {
     sdl::DesktopPlatform platform;
     host::Engine engine;
     sdl::WindowRunner runner(engine, platform, WindowOptionsFrom(o));
+    runner.SetAudioSinkFactory([](std::string& warning) { return sdl::MakeOpenAlSink(warning); });
     headless::ScriptPlayer script;
     headless::Bot bot;
     if (!o.script.empty()) {
