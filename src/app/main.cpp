@@ -56,16 +56,17 @@ void PrintSummary(const app::Options& o, const headless::RunSummary& s, const st
 }
 
 int RunHeadless(const app::Options& o) {
-    if (!o.trace.empty() && !host::Trace::Open(o.trace)) return 1;
-    host::Platform::SetKind(PlatformFromName(o.platform));
-    headless::HeadlessPlatform platform;
-    host::Engine engine;
     host::Files::SetDataFolder(DataFolder(o).string());
-    // Progress that cannot be kept is not played for.
+    // Progress that cannot be kept is not played for. Checked first, so that a game refused
+    // because another one plays in the folder touches nothing of that one (its trace file, say).
     if (const host::Result<void> ready = host::Files::PrepareDataFolder(); !ready.ok()) {
         std::fprintf(stderr, "viralrush: %s\n", ready.error().c_str());
         return 2;
     }
+    if (!o.trace.empty() && !host::Trace::Open(o.trace)) return 1;
+    host::Platform::SetKind(PlatformFromName(o.platform));
+    headless::HeadlessPlatform platform;
+    host::Engine engine;
     headless::RunOptions run;
     run.seconds = o.RunSeconds();
     run.scene = o.scene;
