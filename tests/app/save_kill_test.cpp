@@ -20,7 +20,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -269,86 +271,127 @@ int Kills() {
     return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : kDefaultKills;
 }
 
-TEST(SaveKillTest, KillsAtRandomMomentsNeverLoseConfirmedProgress) {
-    const host_test::UniqueTempFolder work("viralrush-kill-");
-    const fs::path data = work.path() / "data";
+// Each field the larger of the two.
+Progress Larger(const Progress& a, const Progress& b) {
+    return {std::max(a.level, b.level), std::max(a.completed, b.completed),
+            std::max(a.money, b.money)};
+}
+
+struct Figures {
+    int kills = 0;
+    int aimed = 0;       // kills that waited for a save to begin
+    int inWrite = 0;     // kills that left a temporary file of their own
+    int leftovers = 0;   // earlier processes' temporary files seen before a start removed them
+    Progress confirmed;  // the most any trace confirmed
+    Progress saved;      // the save after the last, clean start
+};
+
+// One data folder, killed `kills` times, then started once more and left to end.
+Figures KillOver(const fs::path& work, int kills, unsigned long long seed) {
+    Figures figures;
+    const fs::path data = work / "data";
     fs::create_directories(data);
     TempWatch watch(data);
-    std::mt19937_64 random(kSeed);
-    const int kills = Kills();
-    Progress confirmed;  // the most any trace confirmed so far
-    Progress onDisk;     // the most any look at the save found so far
-    int inWrite = 0;     // kills that left a temporary file behind
-    int aimed = 0;
-    int staleSeen = 0;
+    std::mt19937_64 random(seed);
+    Progress onDisk;  // the most any look at the save found
 
     for (int i = 0; i < kills; ++i) {
-        SCOPED_TRACE("kill " + std::to_string(i + 1));
-        const fs::path trace = work.path() / ("trace-" + std::to_string(i) + ".jsonl");
-        const fs::path err = work.path() / "stderr.txt";
+        SCOPED_TRACE("kill " + std::to_string(i + 1) + " in " + work.string());
+        const fs::path trace = work / ("trace-" + std::to_string(i) + ".jsonl");
+        const fs::path err = work / "stderr.txt";
         watch.Drain();
         Game game(data, trace, err, 600);
-        ASSERT_GT(game.pid(), 0);
+        if (game.pid() <= 0) return figures;
         // Half the kills fall at any moment of the first second (start-up, the first loads and
-        // saves); the others just after the first or second save of the run has begun, a few
-        // hundred microseconds in, where the writes, syncs and renames are.
+        // saves); the others just after the first or second write of the run has begun, up to
+        // 1.5 ms in, where the writes, syncs and renames are.
         if (random() % 2 == 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(random() % 1'000'000));
         } else {
             const int nth = 1 + static_cast<int>(random() % 2);
             const auto delay = std::chrono::microseconds(random() % 1500);
-            if (watch.WaitFor(nth, milliseconds(5000))) ++aimed;
+            if (watch.WaitFor(nth, milliseconds(1500))) ++figures.aimed;
             std::this_thread::sleep_for(delay);
         }
-        ASSERT_TRUE(game.Kill()) << "the game ended by itself: " << ReadFile(err);
+        if (!game.Kill()) {
+            ADD_FAILURE() << "the game ended by itself: " << ReadFile(err);
+            return figures;
+        }
+        ++figures.kills;
 
         const Look look = LookAt(data);
         for (const std::string& p : look.problems)
             ADD_FAILURE() << p;
         const std::string own = ".tmp-" + std::to_string(game.pid()) + "-";
+        bool leftOwn = false;
         for (const std::string& name : look.temps) {
             // Leftovers of earlier processes go once a start is past its start-up.
             const bool ownFile = name.find(own) != std::string::npos;
-            if (!ownFile) ++staleSeen;
+            leftOwn = leftOwn || ownFile;
+            if (!ownFile) ++figures.leftovers;
             EXPECT_TRUE(ownFile || !Started(trace))
                 << name << " outlived the start of the next game";
         }
-        if (std::any_of(look.temps.begin(), look.temps.end(), [&own](const std::string& n) {
-                return n.find(own) != std::string::npos;
-            })) {
-            ++inWrite;
-        }
-        const Progress proven = ConfirmedBy(trace);
-        if (proven.AtLeast(confirmed)) confirmed = proven;
-        if (confirmed.level > 0) {
-            ASSERT_TRUE(look.hasSave) << "the trace confirmed " << confirmed.Text();
+        if (leftOwn) ++figures.inWrite;
+        figures.confirmed = Larger(figures.confirmed, ConfirmedBy(trace));
+        if (figures.confirmed.level > 0 && !look.hasSave) {
+            ADD_FAILURE() << "no save, but the trace confirmed " << figures.confirmed.Text();
         }
         if (look.hasSave) {
-            EXPECT_TRUE(look.saved.AtLeast(confirmed))
-                << "saved " << look.saved.Text() << "; confirmed " << confirmed.Text();
+            EXPECT_TRUE(look.saved.AtLeast(figures.confirmed))
+                << "saved " << look.saved.Text() << "; confirmed " << figures.confirmed.Text();
             EXPECT_TRUE(look.saved.AtLeast(onDisk))
                 << "saved " << look.saved.Text() << "; saved earlier " << onDisk.Text();
             onDisk = look.saved;
         }
         fs::remove(trace);
-        if (HasFatalFailure() || HasFailure()) break;
+        if (::testing::Test::HasFailure()) return figures;
     }
 
     // A last start that is left to end: it removes what the last kill left and quits cleanly.
-    const fs::path trace = work.path() / "trace-last.jsonl";
-    const fs::path err = work.path() / "stderr.txt";
-    Game last(data, trace, err, 1);
+    const fs::path err = work / "stderr.txt";
+    Game last(data, work / "trace-last.jsonl", err, 1);
     EXPECT_EQ(last.Wait(), 0) << ReadFile(err);
     const Look look = LookAt(data);
     EXPECT_TRUE(look.problems.empty());
     EXPECT_TRUE(look.temps.empty()) << look.temps.front();
     EXPECT_TRUE(look.hasSave);
     EXPECT_TRUE(look.saved.AtLeast(onDisk)) << look.saved.Text() << " after " << onDisk.Text();
+    figures.saved = look.saved;
+    return figures;
+}
+
+// Two data folders at once, each killed over and over by a thread of the test: a machine with
+// two cores plays both, and the disk sees two games' writes at a time.
+TEST(SaveKillTest, KillsAtRandomMomentsNeverLoseConfirmedProgress) {
+    constexpr int kLanes = 2;
+    const int kills = Kills();
+    std::vector<std::unique_ptr<host_test::UniqueTempFolder>> work;
+    std::vector<Figures> figures(kLanes);
+    std::vector<std::thread> lanes;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        work.push_back(std::make_unique<host_test::UniqueTempFolder>("viralrush-kill-"));
+        const int share = kills / kLanes + (lane < kills % kLanes ? 1 : 0);
+        lanes.emplace_back([&, lane, share] {
+            figures[lane] = KillOver(work[lane]->path(), share, kSeed + lane);
+        });
+    }
+    for (std::thread& t : lanes)
+        t.join();
+    Figures all;
+    for (const Figures& f : figures) {
+        all.kills += f.kills;
+        all.aimed += f.aimed;
+        all.inWrite += f.inWrite;
+        all.leftovers += f.leftovers;
+        std::printf("[ figures  ] one folder: confirmed %s; saved at the end %s\n",
+                    f.confirmed.Text().c_str(), f.saved.Text().c_str());
+    }
+    EXPECT_EQ(all.kills, kills);
     std::printf(
-        "[ figures  ] %d kills, %d aimed at a save, %d inside a write (temporary file "
-        "left), %d leftovers of an earlier process seen before a start cleaned up; "
-        "confirmed at the end: %s; saved: %s\n",
-        kills, aimed, inWrite, staleSeen, confirmed.Text().c_str(), look.saved.Text().c_str());
+        "[ figures  ] %d kills, %d aimed at a write, %d inside a write (own temporary file left), "
+        "%d leftovers of an earlier process seen before a start removed them\n",
+        all.kills, all.aimed, all.inWrite, all.leftovers);
 }
 
 // A second game on a folder in use is refused in one line and exits 2; once the first is
