@@ -5,6 +5,7 @@
 // reset), never an unreadable file, and no temporary file may outlive its start.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -212,6 +213,8 @@ TEST_F(SaveCrashPointTest, AReplacedSaveIsAlwaysTheOldRecordOrTheNewOne) {
     check("rename undone", Disk{{kFile, oldText}, {".PlayerData.save.tmp-1-1", nextText}}, old);
 
     EXPECT_EQ(starts, 5 + 1 + 5 + static_cast<int>(n + 1) + 2 + 2);
+    std::printf("[ figures  ] a save of %zu bytes replaced: %d starts on a crashed disk\n", n,
+                starts);
 }
 
 // The first start's save, which creates the file: whatever stops it, the next start finds
@@ -219,6 +222,7 @@ TEST_F(SaveCrashPointTest, AReplacedSaveIsAlwaysTheOldRecordOrTheNewOne) {
 TEST_F(SaveCrashPointTest, AFirstSaveStoppedAnywhereLeavesAGameThatStartsAlike) {
     const SavedData first = SceneRecord();
     const std::string text = FileText(first);
+    int starts = 0;
     const FileFault faults[] = {
         {FileFailPoint::Open, false},      {FileFailPoint::Write, false, 10},
         {FileFailPoint::Sync, false},      {FileFailPoint::Close, false},
@@ -230,6 +234,7 @@ TEST_F(SaveCrashPointTest, AFirstSaveStoppedAnywhereLeavesAGameThatStartsAlike) 
     for (const FileFault& fault : faults) {
         SCOPED_TRACE(std::to_string(static_cast<int>(fault.point)) + (fault.stop ? " stop" : ""));
         StartAgain(SaveWith(fault, "", first, true), first);
+        ++starts;
     }
     const Disk unsynced = SaveWith({FileFailPoint::Sync, true}, "", first, true);
     const std::string temp = TempNameIn(unsynced);
@@ -240,9 +245,13 @@ TEST_F(SaveCrashPointTest, AFirstSaveStoppedAnywhereLeavesAGameThatStartsAlike) 
         Disk cut = unsynced;
         cut[temp].resize(length);
         StartAgain(cut, first);
+        ++starts;
     }
     // The new name is synced into the folder; a power cut before that undoes the rename.
     StartAgain(Disk{{".PlayerData.save.tmp-1-1", text}}, first);
+    ++starts;
+    std::printf("[ figures  ] a first save of %zu bytes: %d starts on a crashed disk\n",
+                text.size(), starts);
 }
 
 }  // namespace
