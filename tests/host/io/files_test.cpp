@@ -316,8 +316,8 @@ TEST_F(FilesTest, AQueuedWriteIsSeenAtOnceAndAnsweredOnlyWhenDelivered) {
 // file is left, and the failure names the file and the OS reason.
 TEST_F(FilesTest, AQueuedWriteThatFailsKeepsTheEarlierFile) {
     ASSERT_TRUE(Files::WriteAllText("PlayerData.save", "earlier").ok());
-    for (const auto point :
-         {FileFailPoint::Open, FileFailPoint::Write, FileFailPoint::Sync, FileFailPoint::Rename}) {
+    for (const auto point : {FileFailPoint::Open, FileFailPoint::Write, FileFailPoint::Sync,
+                             FileFailPoint::Close, FileFailPoint::Rename}) {
         SCOPED_TRACE(static_cast<int>(point));
         Files::SetFailPointForTests(point);
         Answers answers;
