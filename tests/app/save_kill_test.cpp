@@ -1,8 +1,9 @@
 // The kill -9 suite: the real program plays with the bot and is killed at random moments, many
-// of them inside a save, again and again in one data folder. After every kill each file there
-// must be whole, the save must hold at least the progress the trace had confirmed, and the
-// next start must leave none of the dead process's temporary files. The program is the one
-// built beside this test, so it always matches the sources under test.
+// of them inside a save, again and again in the same data folder (two such folders at a time).
+// After every kill each file there must be whole, the save must hold at least the progress the
+// trace had confirmed, and the next start must leave none of the dead process's temporary
+// files. The program is the one built beside this test, so it always matches the sources under
+// test.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
