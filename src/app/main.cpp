@@ -71,11 +71,13 @@ void PrintLevel(const headless::LevelReport& level) {
 }
 
 int RunHeadless(const app::Options& o) {
+    // The folder first, so that a game refused because another one plays in the folder touches
+    // nothing of that one (its trace file, say).
+    if (!PrepareData(o)) return 2;
     if (!o.trace.empty() && !host::Trace::Open(o.trace)) return 1;
     host::Platform::SetKind(PlatformFromName(o.platform));
     headless::HeadlessPlatform platform;
     host::Engine engine;
-    if (!PrepareData(o)) return 2;
     headless::RunOptions run;
     run.seconds = o.RunSeconds();
     run.scene = o.scene;
@@ -146,9 +148,9 @@ sdl::WindowOptions WindowOptionsFrom(const app::Options& o) {
 // The game in a window: a person plays with the mouse (or the bot, or a script, through the same
 // input path) until the window is closed.
 int RunWindow(const app::Options& o) {
+    if (!PrepareData(o)) return 2;
     if (!o.trace.empty() && !host::Trace::Open(o.trace)) return 1;
     host::Platform::SetKind(PlatformFromName(o.platform));
-    if (!PrepareData(o)) return 2;
     sdl::DesktopPlatform platform;
     host::Engine engine;
     sdl::WindowRunner runner(engine, platform, WindowOptionsFrom(o));

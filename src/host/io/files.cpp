@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "host/core/engine.h"
 #include "host/core/log.h"
 #include "host/io/file_writer.h"
+#include "host/io/folder_lock.h"
+#include "host/io/temp_files.h"
 
 namespace host {
 namespace {
@@ -27,8 +30,13 @@ namespace fs = std::filesystem;
 // it outlives the I/O thread that FilesState ends.
 struct WriteControls {
     std::atomic<FileFailPoint> failPoint{FileFailPoint::None};
-    std::atomic<unsigned> tempCounter{0};
+    std::atomic<bool> stop{false};
+    std::atomic<size_t> bytesBefore{0};
 };
+
+// Set on the thread whose write a test's stop fault ended: from there on the write counts as
+// killed, so it removes nothing.
+thread_local bool stopped = false;
 
 WriteControls& Controls() {
     static WriteControls controls;
@@ -57,6 +65,8 @@ struct FilesState {
     std::map<uint64_t, WriteOutcome> answered;
     // Requests refused before they reached the writer, answered at the next delivery.
     std::vector<std::pair<Files::WriteDone, Result<void>>> refused;
+    // Held from PrepareDataFolder until the folder is set again.
+    std::optional<FolderLock> lock;
     // Last, so it is destroyed first: its thread finishes the queue and ends before the rest.
     FileWriter writer{
         [](const fs::path& file, const std::string& text) { return AtomicWrite(file, text); }};
@@ -93,10 +103,12 @@ std::string OsReason(int error) {
     return std::strerror(error);
 }
 
-// Stands in for a refusal by the OS at `point` when a test asked for one.
+// Stands in for a refusal by the OS at `point`, or for the process dying just before it, when
+// a test asked for one.
 bool FailsAt(FileFailPoint point, int error) {
     if (Controls().failPoint.load() != point) return false;
-    errno = error;
+    stopped = Controls().stop.load();
+    errno = stopped ? ECANCELED : error;
     return true;
 }
 
@@ -135,14 +147,16 @@ Result<fs::path> Resolve(std::string_view path) {
 }
 
 bool WriteFully(int fd, std::string_view text) {
-    if (FailsAt(FileFailPoint::Write, ENOSPC)) return false;
+    // A test's fault at Write lets the first bytes through, as a short write would.
+    const bool faulty = Controls().failPoint.load() == FileFailPoint::Write;
+    if (faulty) text = text.substr(0, std::min(Controls().bytesBefore.load(), text.size()));
     while (!text.empty()) {
         const ssize_t n = ::write(fd, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         text.remove_prefix(static_cast<size_t>(n));
     }
-    return true;
+    return !FailsAt(FileFailPoint::Write, ENOSPC);
 }
 
 // Makes a new name inside `folder` durable. The new file is already in place when this runs,
@@ -161,32 +175,25 @@ std::string SyncFolder(const fs::path& folder) {
     return "could not sync the folder " + Quoted(folder) + ": " + OsReason(error);
 }
 
-fs::path TempPathFor(const fs::path& file) {
-    std::string name = ".";
-    name += file.filename().string();
-    name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++Controls().tempCounter);
-    return file.parent_path() / name;
-}
-
 Failure WriteFailure(const fs::path& file, int error) {
     return Failure{"cannot write " + Quoted(file) + ": " + OsReason(error)};
 }
 
-// Removes a temporary file that will not be renamed into place.
+// Removes a temporary file that will not be renamed into place (unless a test stopped the
+// write, which then counts as killed).
 Failure Abandon(const fs::path& temp, const fs::path& file, int error) {
-    ::unlink(temp.c_str());
+    if (!stopped) ::unlink(temp.c_str());
     return WriteFailure(file, error);
 }
 
 // Writes `text` to a new temporary file next to `file` and syncs it; returns its path, or the
 // failure with the temporary file already removed.
 Result<fs::path> WriteTemp(const fs::path& file, std::string_view text) {
-    const fs::path temp = TempPathFor(file);
-    const int fd = FailsAt(FileFailPoint::Open, EACCES)
-                       ? -1
-                       : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    fs::path temp;
+    const int fd = FailsAt(FileFailPoint::Open, EACCES) ? -1 : TempFiles::Create(file, temp);
     if (fd < 0) return WriteFailure(file, errno);
-    if (!WriteFully(fd, text) || FailsAt(FileFailPoint::Sync, EIO) || ::fsync(fd) != 0) {
+    if (!WriteFully(fd, text) || FailsAt(FileFailPoint::Sync, EIO) || ::fsync(fd) != 0 ||
+        FailsAt(FileFailPoint::Close, EIO)) {
         const int error = errno;
         ::close(fd);
         return Abandon(temp, file, error);
@@ -223,6 +230,7 @@ Existing Compare(const fs::path& file, std::string_view text) {
 // The whole write of `text` over `file`, on whichever thread runs it; touches only the file
 // system and the write controls.
 WriteOutcome AtomicWrite(const fs::path& file, std::string_view text) {
+    stopped = false;
     const fs::path folder = file.parent_path();
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -309,12 +317,35 @@ bool IsPlainName(std::string_view tag) {
     return true;
 }
 
+// The start-up half of PrepareDataFolder once the folder takes files: the folder's lock, then
+// the temporary files of dead processes, which only the lock's holder may remove (another game
+// could be writing them).
+Result<void> HoldAndClean(FilesState& s) {
+    if (!s.lock) {
+        Result<FolderLock> lock = FolderLock::Acquire(fs::path(s.folder));
+        if (!lock.ok()) return Failure{lock.error()};
+        s.lock = std::move(lock).value();
+    }
+    // Writes of this process leave nothing behind once finished.
+    s.writer.WaitIdle();
+    const TempFiles::Cleanup cleanup = TempFiles::RemoveStale(fs::path(s.folder));
+    if (cleanup.removed > 0) {
+        Log::Info("removed " + std::to_string(cleanup.removed) +
+                  " temporary file(s) that earlier runs left in the data folder " +
+                  Quoted(fs::path(s.folder)));
+    }
+    if (!cleanup.error.empty()) Log::Warning(cleanup.error);
+    return {};
+}
+
 }  // namespace
 
 void Files::SetDataFolder(std::string_view folder) {
     FilesState& s = State();
     // A queued write belongs to the folder it was asked for (which a test may be about to remove).
     s.writer.WaitIdle();
+    // The folder in use changes, so the game no longer holds the earlier one.
+    s.lock.reset();
     if (folder.empty()) {
         s.folder.clear();
         s.base = Failure{"the data folder is not set"};
@@ -350,10 +381,10 @@ Result<void> Files::PrepareDataFolder() {
     if (!s.base.ok()) return Failure{s.base.error()};
     // Proven by doing: only a new file shows that the folder takes files (permissions, a
     // read-only mount, no space left all show here, root or not).
-    const fs::path probe = TempPathFor(folder / "write-probe");
+    fs::path probe;
     const int fd = FailsAt(FileFailPoint::Open, EACCES)
                        ? -1
-                       : ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                       : TempFiles::Create(folder / "write-probe", probe);
     if (fd < 0) {
         return Failure{"cannot write in the data folder " + Quoted(folder) + ": " +
                        OsReason(errno)};
@@ -366,7 +397,7 @@ Result<void> Files::PrepareDataFolder() {
         return Failure{"cannot write in the data folder " + Quoted(folder) + ": " +
                        OsReason(error)};
     }
-    return {};
+    return HoldAndClean(s);
 }
 
 bool Files::Exists(std::string_view path) {
@@ -483,7 +514,13 @@ Result<std::string> Files::MoveAside(std::string_view path, std::string_view tag
 }
 
 void Files::SetFailPointForTests(FileFailPoint point) {
-    Controls().failPoint.store(point);
+    SetFaultForTests({point});
+}
+
+void Files::SetFaultForTests(const FileFault& fault) {
+    Controls().stop.store(fault.stop);
+    Controls().bytesBefore.store(fault.bytesBefore);
+    Controls().failPoint.store(fault.point);
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 // handed to the engine's one I/O thread, so that no frame waits on the disk.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,20 @@ enum class WriteDelivery {
 // Points in a whole-file write where a test can make the write fail as if the OS had refused.
 // FolderSync fails the folder sync that follows the rename of a new file, which is reported as a
 // warning while the write itself succeeds.
-enum class FileFailPoint { None, Open, Write, Sync, Rename, FolderSync };
+enum class FileFailPoint { None, Open, Write, Sync, Close, Rename, FolderSync };
+
+// What a test makes happen at a FileFailPoint.
+struct FileFault {
+    FileFailPoint point = FileFailPoint::None;
+    // False: the step fails as if the OS had refused it; the write cleans up and reports the
+    // error. True: the write stops just before the step as a process killed there would:
+    // neither the step nor any clean-up runs (what it left on disk stays as it is), and the
+    // write reports "Operation canceled". The disk then shows what a crash at that step leaves.
+    bool stop = false;
+    // With Write: this many bytes of the text (at most all of it) reach the temporary file
+    // first, as a short write does, so that a write can be cut at every length.
+    size_t bytesBefore = 0;
+};
 
 class Files {
   public:
@@ -54,10 +68,16 @@ class Files {
     // The folder as it was set, or empty when none is.
     static const std::string& DataFolder();
 
-    // Makes sure the game can keep its progress: creates the folder (and missing parents) and
-    // proves it writable by creating and removing a probe file. Fails, with one line naming
-    // the folder and the reason, when no folder is set, the path is a file or lies under one, a
-    // parent cannot be made, or the folder refuses new files (read-only, full, no permission).
+    // Makes sure the game can keep its progress, at start-up: creates the folder (and missing
+    // parents), proves it writable by creating and removing a probe file, and takes the
+    // folder's lock (FolderLock, "viralrush.lock" in it), held until the data folder is set
+    // again or the process ends, so that one folder serves one running game at a time. Then,
+    // with the lock held and no write of this process under way, it removes the temporary
+    // files that writes of dead processes left in the folder (TempFiles; not below it). Fails,
+    // with one line naming the folder and the reason, when no folder is set, the path is a file
+    // or lies under one, a parent cannot be made, the folder refuses new files (read-only,
+    // full, no permission), or another running game holds its lock. Calling it again for the
+    // same folder keeps the lock and cleans up again.
     static Result<void> PrepareDataFolder();
 
     // True for an existing file or folder, or one a queued write is about to create; false for
@@ -111,6 +131,9 @@ class Files {
     // (None turns it off again); for tests. Queued writes read it when they run, so a test
     // flushes with FinishWrites before it changes the point.
     static void SetFailPointForTests(FileFailPoint point);
+    // The same with a stop or a short write (FileFault); SetFailPointForTests(p) is
+    // SetFaultForTests({p}).
+    static void SetFaultForTests(const FileFault& fault);
 };
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 
 #include "host/core/engine.h"
 #include "host/core/log.h"
+#include "host/io/folder_lock.h"
+#include "host/io/temp_files.h"
 #include "host/temp_data_folder.h"
 
 namespace {
@@ -142,6 +145,7 @@ TEST_F(FilesTest, FailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
     } cases[] = {{FileFailPoint::Open, EACCES},
                  {FileFailPoint::Write, ENOSPC},
                  {FileFailPoint::Sync, EIO},
+                 {FileFailPoint::Close, EIO},
                  {FileFailPoint::Rename, EIO}};
     ASSERT_TRUE(Files::WriteAllText("PlayerData.save", "earlier").ok());
     for (const auto& c : cases) {
@@ -312,8 +316,8 @@ TEST_F(FilesTest, AQueuedWriteIsSeenAtOnceAndAnsweredOnlyWhenDelivered) {
 // file is left, and the failure names the file and the OS reason.
 TEST_F(FilesTest, AQueuedWriteThatFailsKeepsTheEarlierFile) {
     ASSERT_TRUE(Files::WriteAllText("PlayerData.save", "earlier").ok());
-    for (const auto point :
-         {FileFailPoint::Open, FileFailPoint::Write, FileFailPoint::Sync, FileFailPoint::Rename}) {
+    for (const auto point : {FileFailPoint::Open, FileFailPoint::Write, FileFailPoint::Sync,
+                             FileFailPoint::Close, FileFailPoint::Rename}) {
         SCOPED_TRACE(static_cast<int>(point));
         Files::SetFailPointForTests(point);
         Answers answers;
@@ -419,7 +423,139 @@ TEST_F(FilesTest, PrepareDataFolderCreatesMissingParentsAndLeavesNoProbe) {
     const auto ready = Files::PrepareDataFolder();
     ASSERT_TRUE(ready.ok()) << ready.error();
     EXPECT_TRUE(fs::is_directory(data));
-    EXPECT_TRUE(fs::is_empty(data));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(data))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, Names{host::FolderLock::kFileName});
+}
+
+// Another running game, as far as the lock is concerned: an open file of its own, locked.
+class OtherGame {
+  public:
+    explicit OtherGame(const fs::path& folder, const std::string& id = "4242")
+        : fd_(::open((folder / host::FolderLock::kFileName).c_str(), O_RDWR | O_CREAT, 0600)) {
+        EXPECT_GE(fd_, 0) << std::strerror(errno);
+        locked_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+        if (locked_ && ::ftruncate(fd_, 0) == 0) {
+            EXPECT_EQ(::pwrite(fd_, id.data(), id.size(), 0), static_cast<ssize_t>(id.size()));
+        }
+    }
+    ~OtherGame() { ::close(fd_); }
+    OtherGame(const OtherGame&) = delete;
+    OtherGame& operator=(const OtherGame&) = delete;
+
+    // Whether it got the lock, that is: nobody else held it.
+    bool locked() const { return locked_; }
+
+  private:
+    int fd_;
+    bool locked_ = false;
+};
+
+// One data folder serves one game: a second one is refused in one line naming the folder and
+// the holder, and gets in once the first has let go (as the kernel does when it dies). The
+// lock goes with the folder: setting another one frees it.
+TEST_F(FilesTest, PrepareDataFolderHoldsTheFolderForOneGameAtATime) {
+    {
+        OtherGame other(folder.path());
+        ASSERT_TRUE(other.locked());
+        const auto refused = Files::PrepareDataFolder();
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error(), "the data folder '" + folder.path().string() +
+                                       "' is in use by another running game (process 4242); "
+                                       "one data folder serves one game at a time");
+    }
+    const auto ready = Files::PrepareDataFolder();
+    ASSERT_TRUE(ready.ok()) << ready.error();
+    EXPECT_FALSE(OtherGame(folder.path()).locked());
+    EXPECT_EQ(folder.Read(host::FolderLock::kFileName), std::to_string(::getpid()) + "\n");
+    EXPECT_TRUE(Files::PrepareDataFolder().ok());  // the holder may check again
+
+    const host_test::UniqueTempFolder elsewhere;
+    Files::SetDataFolder(elsewhere.path().string());
+    EXPECT_TRUE(OtherGame(folder.path()).locked());
+    Files::SetDataFolder(folder.path().string());
+}
+
+// A process that died in a write left its temporary file; once process ids wrap around, this
+// process has that id, and its own next names are taken. The write moves on to a free name and
+// leaves the leftovers to the clean-up at start.
+TEST_F(FilesTest, AWriteMovesOnFromTemporaryNamesThatAreTaken) {
+    fs::path peek;
+    const int fd = host::TempFiles::Create(folder.path() / "PlayerData.save", peek);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ::close(fd);
+    fs::remove(peek);
+    // ".PlayerData.save.tmp-<pid>-<n>": the attempts after the peek are n + 1, n + 2, ...
+    const std::string name = peek.filename().string();
+    const std::string stem = name.substr(0, name.rfind('-') + 1);
+    const unsigned long long n = std::stoull(name.substr(name.rfind('-') + 1));
+    Names leftovers;
+    for (unsigned long long i = n + 1; i <= n + 20; ++i) {
+        leftovers.push_back(stem + std::to_string(i));
+        folder.Write(leftovers.back(), "left by a dead process");
+    }
+    for (const char* text : {"first", "second"}) {
+        const auto write = Files::WriteAllText("PlayerData.save", text);
+        ASSERT_TRUE(write.ok()) << write.error();
+        EXPECT_EQ(folder.Read("PlayerData.save"), text);
+    }
+    Names expected = leftovers;
+    expected.push_back("PlayerData.save");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.Names(), expected);
+}
+
+// At start, with the lock held, the temporary files of dead processes go: those of any file,
+// process and attempt directly in the folder, and nothing else, not even a look-alike. While
+// another game holds the folder, they are its own writes under way, and stay.
+TEST_F(FilesTest, PrepareDataFolderRemovesTheTemporaryFilesThatDeadProcessesLeft) {
+    const Names stale = {".PlayerData.save.tmp-99999-3", ".prefs.json.tmp-1-8581",
+                         ".write-probe.tmp-5-1"};
+    const Names kept = {"PlayerData.save",
+                        ".PlayerData.save.tmp-12",
+                        "PlayerData.save.tmp-1-2",
+                        ".x.tmp-1-2a",
+                        ".tmp-1-2",
+                        ".x.tmp--2",
+                        "notes.tmp-1-2.txt",
+                        "PlayerData.save.corrupt-1"};
+    for (const std::string& name : stale)
+        folder.Write(name, "half a save");
+    for (const std::string& name : kept)
+        folder.Write(name, "keep");
+    fs::create_directories(folder.path() / ".folder.tmp-1-1");
+    fs::create_directories(folder.path() / "sub");
+    folder.Write("sub/.a.tmp-1-1", "below the folder");
+    folder.Write("outside", "a link's target");
+    fs::create_symlink(folder.path() / "outside", folder.path() / ".link.tmp-1-1");
+
+    Names everything = stale;
+    everything.insert(everything.end(), kept.begin(), kept.end());
+    for (const char* name : {".folder.tmp-1-1", "sub", "outside", ".link.tmp-1-1"})
+        everything.push_back(name);
+    std::sort(everything.begin(), everything.end());
+    {
+        OtherGame other(folder.path());
+        ASSERT_FALSE(Files::PrepareDataFolder().ok());
+        Names withLock = everything;
+        withLock.push_back(host::FolderLock::kFileName);
+        std::sort(withLock.begin(), withLock.end());
+        EXPECT_EQ(folder.Names(), withLock);
+    }
+
+    host::LogCapture log;
+    const auto ready = Files::PrepareDataFolder();
+    ASSERT_TRUE(ready.ok()) << ready.error();
+    EXPECT_TRUE(log.Contains("removed 3 temporary file(s)"));
+    Names left = everything;
+    std::erase_if(left, [&stale](const std::string& name) {
+        return std::find(stale.begin(), stale.end(), name) != stale.end();
+    });
+    left.push_back(host::FolderLock::kFileName);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(folder.Names(), left);
+    EXPECT_EQ(folder.Read("sub/.a.tmp-1-1"), "below the folder");
 }
 
 TEST_F(FilesTest, PrepareDataFolderRefusesAFolderThatCannotTakeFiles) {
