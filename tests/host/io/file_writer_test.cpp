@@ -18,7 +18,7 @@ using Ids = std::vector<uint64_t>;
 class HeldDisk {
   public:
     FileWriter::WriteFn Fn() {
-        return [this](const std::filesystem::path& file, const std::string& text) {
+        return [this](const std::filesystem::path& file, const std::string& text, host::Backup) {
             std::unique_lock lock(mutex_);
             writes_.push_back(file.string() + "=" + text);
             changed_.notify_all();
