@@ -71,5 +71,7 @@ class GameSaveHelper : public host::Component {
     static void Describe(host::TypeBuilder<GameSaveHelper>& t);
 
   private:
+    // Takes a record read from a file as the one in use, and notifies.
+    void Use(const SavedData& record);
     bool FailLoad(const std::string& reason);
 };
