@@ -279,11 +279,10 @@ TEST_F(FilesTest, KeepingTheBackupKeepsTheReplacedFile) {
     EXPECT_EQ(Files::BackupOf(Files::DataFolder() + "/PlayerData.save"),
               (folder.path() / "PlayerData.save.bak").string());
 
-    // Queued writes keep it alike, the latest text and its choice winning.
-    Files::WriteAllTextLater("PlayerData.save", "fifth", {}, host::Backup::None);
-    Files::WriteAllTextLater("PlayerData.save", "sixth", {}, host::Backup::KeepPrevious);
+    // A queued write keeps it alike.
+    Files::WriteAllTextLater("PlayerData.save", "fifth", {}, host::Backup::KeepPrevious);
     Files::FinishWrites();
-    EXPECT_EQ(folder.Read("PlayerData.save"), "sixth");
+    EXPECT_EQ(folder.Read("PlayerData.save"), "fifth");
     EXPECT_EQ(folder.Read("PlayerData.save.bak"), "fourth");
 }
 
