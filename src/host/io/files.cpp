@@ -541,7 +541,8 @@ Result<std::string> Files::MoveAside(std::string_view path, std::string_view tag
     for (int n = 1; n <= kMaxSiblings; ++n) {
         const fs::path aside = file.parent_path() / (stem + std::to_string(n));
         if (fs::exists(fs::symlink_status(aside, ec))) continue;
-        if (::rename(file.c_str(), aside.c_str()) != 0) {
+        if (FailsAt(FileFailPoint::MoveAside, EACCES) ||
+            ::rename(file.c_str(), aside.c_str()) != 0) {
             return Failure{"cannot move " + Quoted(file) + " aside: " + OsReason(errno)};
         }
         return aside.string();

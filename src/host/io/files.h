@@ -31,8 +31,8 @@ enum class WriteDelivery {
 
 // Points in a whole-file write where a test can make the write fail as if the OS had refused.
 // FolderSync fails the folder sync that follows the rename of a new file, which is reported as a
-// warning while the write itself succeeds.
-enum class FileFailPoint { None, Open, Write, Sync, Rename, FolderSync };
+// warning while the write itself succeeds. MoveAside fails Files::MoveAside's rename.
+enum class FileFailPoint { None, Open, Write, Sync, Rename, FolderSync, MoveAside };
 
 // What a whole-file write does with the file it replaces.
 enum class Backup {

@@ -422,6 +422,31 @@ TEST_F(SaveBackupTest, AReadErrorIsTriedAgainAndAFileThatStaysUnreadableIsNeverR
     EXPECT_EQ(backup.value(), older.ToJsonText());
 }
 
+// A damaged file that cannot be moved aside stays known as damaged: no save replaces it, and it
+// is never kept as the backup, until a save can move it aside.
+TEST_F(SaveBackupTest, ADamagedFileThatCannotBeKeptAsideIsNeitherReplacedNorBackedUp) {
+    data.Write(kFile, "garbage");
+    Files::SetFailPointForTests(host::FileFailPoint::MoveAside);
+    ASSERT_TRUE(save->RetrieveData());
+    EXPECT_EQ(save->_SavedData._ExternalLevel, 2);  // the backup's
+    host::TraceCapture trace;
+    save->_SavedData._Money = 7;
+    EXPECT_FALSE(save->SaveData());
+    Files::FinishWrites();
+    EXPECT_EQ(trace.Named("save")[0]["ok"], false);
+    EXPECT_EQ(data.Read(kFile), "garbage");
+    EXPECT_EQ(SaveFiles(), (Names{kFile, backupName}));
+
+    Files::SetFailPointForTests(host::FileFailPoint::None);
+    ASSERT_TRUE(save->SaveData());
+    Files::FinishWrites();
+    EXPECT_EQ(data.Read(kFile + std::string(".corrupt-1")), "garbage");
+    EXPECT_NE(PlainFile().find(R"("_Money":7.0)"), std::string::npos);
+    const auto backup = EncryptorClass::Decrypt(data.Read(backupName));
+    ASSERT_TRUE(backup.ok());
+    EXPECT_EQ(backup.value(), older.ToJsonText());
+}
+
 TEST_F(SaveBackupTest, AMissingSaveLoadsTheBackup) {
     fs::remove(data.path() / kFile);
     host::TraceCapture trace;

@@ -22,6 +22,7 @@ class PrefsTest : public ::testing::Test {
     void SetUp() override { Prefs::Reload(); }
     void TearDown() override {
         Files::FinishWrites();
+        Files::SetFailPointForTests(host::FileFailPoint::None);
         Prefs::Reload();
     }
 
@@ -139,6 +140,30 @@ TEST_F(PrefsTest, AReadErrorIsTriedAgainAndAFileThatStaysUnreadableIsKeptAside) 
     EXPECT_EQ(Prefs::GetInt("SFXVolume", 1), 0);
     EXPECT_EQ(folder.Names(), (Names{"prefs.json", "prefs.json.unreadable-1"}));
     EXPECT_EQ(folder.Read("prefs.json.unreadable-1"), stored);
+}
+
+// A file that cannot be kept aside is not replaced by the next change: the change stays in
+// memory, and the first write after the file could be kept aside stores it.
+TEST_F(PrefsTest, AnUnusableFileThatCannotBeKeptAsideIsNeverReplaced) {
+    folder.Write("prefs.json", "{\"Rank\": 7");
+    Files::SetFailPointForTests(host::FileFailPoint::MoveAside);
+    LogCapture log;
+    EXPECT_FALSE(Prefs::HasKey("Rank"));
+    EXPECT_TRUE(log.Contains("no change is stored"));
+    Prefs::SetInt("SFXVolume", 0);
+    EXPECT_FALSE(Prefs::Save().ok());
+    Files::FinishWrites();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(folder.Names(), Names{"prefs.json"});
+    EXPECT_EQ(folder.Read("prefs.json"), "{\"Rank\": 7");
+
+    Files::SetFailPointForTests(host::FileFailPoint::None);
+    Prefs::SetInt("MusicVolume", 0);
+    Restart();
+    EXPECT_EQ(Prefs::GetInt("SFXVolume", 1), 0);
+    EXPECT_EQ(Prefs::GetInt("MusicVolume", 1), 0);
+    EXPECT_EQ(folder.Names(), (Names{"prefs.json", "prefs.json.corrupt-1"}));
+    EXPECT_EQ(folder.Read("prefs.json.corrupt-1"), "{\"Rank\": 7");
 }
 
 TEST_F(PrefsTest, ChangingTheDataFolderReadsThatFolder) {
