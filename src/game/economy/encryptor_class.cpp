@@ -53,9 +53,16 @@ host::Result<std::string> EncryptorClass::Encrypt(std::string_view decrypted) {
 host::Result<std::string> EncryptorClass::Decrypt(std::string_view encrypted) {
     host::Result<std::string> plain = host::Crypto::DecryptFromBase64(encrypted, _Key, _IV);
     if (!plain.ok()) return plain;
-    std::string text = std::move(plain).value();
-    for (char& ch : text) {
-        if (static_cast<unsigned char>(ch) >= 0x80) ch = '?';
+    // CBC carries no checksum: a changed bit garbles a whole block, and a garbled block is all
+    // but certain to hold a byte that no record's text does.
+    const std::string& text = plain.value();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte > 0x7E) {
+            return host::Failure{"the plain text holds the byte " + std::to_string(byte) + " at " +
+                                 std::to_string(i) +
+                                 ", which is not printable ASCII: it is damaged"};
+        }
     }
-    return text;
+    return plain;
 }

@@ -18,11 +18,20 @@
 // with it and removes its object at the end of the frame, so the first one's record (with any
 // money added since the last save) stays the one in use.
 //
-// A file that cannot be loaded (cut short, another key, not Base64, not JSON, fields of the wrong
-// form) leaves the record as it was, raises nothing, and is kept aside as
-// "<file>.corrupt-<n>" so that the next save does not destroy it. Saves are atomic: a failed or
-// interrupted write leaves the earlier file as it was. Both report through the log and the trace
-// events "save" and "load" ({ok, error}).
+// Every save that replaces a file this process read or wrote good first keeps that file as its
+// backup, "<file>.bak" (host::Backup::KeepPrevious): the backup is the save before the last one.
+// A file that cannot be used is never replaced. A damaged one (cut short, another key, not
+// Base64, a plain text with a byte outside printable ASCII, not JSON, fields of the wrong form,
+// values the game never writes) is kept aside at once as "<file>.corrupt-<n>". One the disk fails
+// to read (after the retries of host::Files) is left where it is, so a later start may still read
+// it, and the next save keeps it aside as "<file>.unreadable-<n>" before it writes (a save that
+// cannot keep it aside is not written). Either way the backup is loaded instead, with a warning
+// and the trace event "load" {ok: true, from: "backup", error: why the file was not used}. Only
+// when the backup cannot be used either (it is kept aside the same way) does the load fail: the
+// record stays as it was and nothing is raised. A missing file with a backup loads the backup;
+// only when neither exists is the record written first. Saves are atomic: a failed or interrupted
+// write leaves the earlier file as it was. Both report through the log and the trace events
+// "save" and "load" ({ok, error}).
 //
 // Saves do not wait for the disk. SaveData serialises and encrypts the record on the main thread
 // and hands the text to the engine's file writer; the file is written beside the following
@@ -60,16 +69,20 @@ class GameSaveHelper : public host::Component {
     // cannot take the notification back: it is reported as an error in the log and the trace,
     // the earlier file stays whole, and the next save writes the record again.
     bool SaveData();
-    // Reads the file into _SavedData and raises OnSaveFileLoaded; a missing file is first
-    // written from the current record (which raises the notification once more). After a load,
+    // Reads the file (or, when it cannot be used, its backup) into _SavedData and raises
+    // OnSaveFileLoaded; when neither exists, the file is first written from the current record
+    // (which raises the notification once more). After a load,
     // _LevelsCompleted above 0 sets the preference "TapTutorial" to 1, and an empty level list
     // gets 100 new entries (in memory, until the next save). False when the load fails.
     bool RetrieveData();
-    // Deletes the file if there is one.
+    // Deletes the file and its backup, if there are any (the backup would bring the progress back
+    // at the next start).
     void DeleteData();
 
     static void Describe(host::TypeBuilder<GameSaveHelper>& t);
 
   private:
+    // Takes a record read from a file as the one in use, and notifies.
+    void Use(const SavedData& record);
     bool FailLoad(const std::string& reason);
 };

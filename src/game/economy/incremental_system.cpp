@@ -41,6 +41,11 @@ void SetAdButton(const host::Ref<host::SceneObject>& button, bool active) {
     if (host::SceneObject* b = button.get()) b->SetActive(active);
 }
 
+// One level up, never past the top level: a save holding a higher one would be refused as damage.
+void RaiseLevel(int& level) {
+    if (level < SavedData::kMaxUpgradeLevel) ++level;
+}
+
 float SavedMoney() {
     const GameSaveHelper* save = GameSaveHelper::Instance.get();
     return save != nullptr ? save->_SavedData._Money : 0.0f;
@@ -95,22 +100,27 @@ void IncrementalSystem::SetButtonStatus() {
 }
 
 void IncrementalSystem::IncrementIncome() {
-    Purchase(_IncomeADBtn, currentIncomeReqCoin,
+    Purchase(_IncomeADBtn, currentIncomeReqCoin, incomeLevel,
              [](IncrementalSystem& s) { s.IncrementIncomeFunction(); });
 }
 
 void IncrementalSystem::IncrementShootCount() {
-    Purchase(_ShootCountADBtn, currentShootCountReqCoin,
+    Purchase(_ShootCountADBtn, currentShootCountReqCoin, shootCountLevel,
              [](IncrementalSystem& s) { s.IncrementShootCountFunction(); });
 }
 
 void IncrementalSystem::IncrementPostCount() {
-    Purchase(_PostCountADBtn, static_cast<float>(currentPostCountReqCoin),
+    Purchase(_PostCountADBtn, static_cast<float>(currentPostCountReqCoin), postCountLevel,
              [](IncrementalSystem& s) { s.IncrementPostCountFunction(); });
 }
 
 void IncrementalSystem::Purchase(const host::Ref<host::SceneObject>& adButton, float cost,
-                                 void (*step)(IncrementalSystem&)) {
+                                 int level, void (*step)(IncrementalSystem&)) {
+    // Nothing is sold past the top level: neither money nor an advert buys a step that is not made.
+    if (level >= SavedData::kMaxUpgradeLevel) {
+        host::Log::Info("IncrementalSystem: the upgrade is at its highest level");
+        return;
+    }
     const host::SceneObject* button = adButton.get();
     // The money is checked as well as the button, so a stale button can never buy on credit.
     const bool needsAdvert = (button != nullptr && button->activeSelf()) || SavedMoney() < cost;
@@ -147,7 +157,7 @@ void IncrementalSystem::Save() {
 
 void IncrementalSystem::IncrementIncomeFunction() {
     if (GameSaveHelper* save = GameSaveHelper::Instance.get()) {
-        ++save->_SavedData._IncomeIncrementLevel;
+        RaiseLevel(save->_SavedData._IncomeIncrementLevel);
     }
     if (PlayerController* player = PlayerController::Instance.get()) player->ShowUpgradeParticles();
     Save();
@@ -155,7 +165,7 @@ void IncrementalSystem::IncrementIncomeFunction() {
 
 void IncrementalSystem::IncrementShootCountFunction() {
     if (GameSaveHelper* save = GameSaveHelper::Instance.get()) {
-        ++save->_SavedData._ShootCountIncrementLevel;
+        RaiseLevel(save->_SavedData._ShootCountIncrementLevel);
     }
     if (PlayerController* player = PlayerController::Instance.get()) player->ShowUpgradeParticles();
     Save();
@@ -163,7 +173,7 @@ void IncrementalSystem::IncrementShootCountFunction() {
 
 void IncrementalSystem::IncrementPostCountFunction() {
     if (GameSaveHelper* save = GameSaveHelper::Instance.get()) {
-        ++save->_SavedData._PostCountIncrementLevel;
+        RaiseLevel(save->_SavedData._PostCountIncrementLevel);
     }
     Save();
     if (PlayerController* player = PlayerController::Instance.get()) {

@@ -68,7 +68,9 @@ class IncrementalSystem : public host::Component {
     void IncrementIncome();
     void IncrementShootCount();
     void IncrementPostCount();
-    // The upgrade steps: the saved level rises by one and the record is saved (whose
+    // At the top level (SavedData::kMaxUpgradeLevel) a purchase does nothing.
+    // The upgrade steps: the saved level rises by one (never past the top level) and the record
+    // is saved (whose
     // notification re-derives the values); the runner plays its upgrade particles, and the post
     // count also refreshes the runner's count.
     void IncrementIncomeFunction();
@@ -78,7 +80,7 @@ class IncrementalSystem : public host::Component {
     static void Describe(host::TypeBuilder<IncrementalSystem>& t);
 
   private:
-    void Purchase(const host::Ref<host::SceneObject>& adButton, float cost,
+    void Purchase(const host::Ref<host::SceneObject>& adButton, float cost, int level,
                   void (*step)(IncrementalSystem&));
     void Save();
 

@@ -60,9 +60,11 @@ void AppendString(std::string& out, std::string_view text) {
                 out += "\\t";
                 break;
             default:
-                if (static_cast<unsigned char>(ch) < 0x20) {
+                // Escaped to keep the text printable ASCII, which is all a save file may hold.
+                if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) {
                     char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", ch);
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x",
+                                  static_cast<unsigned>(static_cast<unsigned char>(ch)));
                     out += escaped;
                 } else {
                     out += ch;
@@ -467,6 +469,45 @@ class RecordReader {
     std::string shapeError_;
 };
 
+// --- values ---------------------------------------------------------------------------------
+
+// The first field holding a value the game never writes, as "<field>: <what>", or "" when there
+// is none: each such value is damage, or an edit that the derived values could not hold.
+std::string NeverWritten(const SavedData& d) {
+    const auto below = [](const char* field, int value, int least) {
+        return value < least ? std::string(field) + ": " + std::to_string(value) + " is below " +
+                                   std::to_string(least)
+                             : std::string();
+    };
+    const auto upgrade = [&below](const char* field, int value) {
+        if (value > SavedData::kMaxUpgradeLevel)
+            return std::string(field) + ": " + std::to_string(value) + " is above " +
+                   std::to_string(SavedData::kMaxUpgradeLevel);
+        return below(field, value, 1);
+    };
+    // -0 is not below 0: a purchase that spends all the money may leave it.
+    if (d._Money < 0) return "_Money: a negative amount";
+    for (const std::string& problem : {
+             below("_LevelsCompleted", d._LevelsCompleted, 0),
+             below("_ExternalLevel", d._ExternalLevel, 1),
+             below("_BonusLevelCompleted", d._BonusLevelCompleted, 0),
+             below("_NumberOfBonusCompleted", d._NumberOfBonusCompleted, 0),
+             upgrade("_IncomeIncrementLevel", d._IncomeIncrementLevel),
+             upgrade("_ShootCountIncrementLevel", d._ShootCountIncrementLevel),
+             upgrade("_PostCountIncrementLevel", d._PostCountIncrementLevel),
+             below("_LevelPassedSinceLastPopup", d._LevelPassedSinceLastPopup, 0),
+         }) {
+        if (!problem.empty()) return problem;
+    }
+    for (size_t i = 0; i < d._CompleteLevels.size(); ++i) {
+        if (d._CompleteLevels[i]._StarsAcquired < 0)
+            return "_CompleteLevels[" + std::to_string(i) +
+                   "]._StarsAcquired: " + std::to_string(d._CompleteLevels[i]._StarsAcquired) +
+                   " is below 0";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string SavedData::ToJsonText() const {
@@ -505,7 +546,11 @@ std::string SavedData::ToJsonText() const {
 }
 
 host::Result<SavedData> SavedData::FromJsonText(std::string_view text) {
-    return RecordReader(text).Read();
+    host::Result<SavedData> read = RecordReader(text).Read();
+    if (!read.ok()) return read;
+    const std::string never = NeverWritten(read.value());
+    if (!never.empty()) return host::Failure{never + ", which the game never writes"};
+    return read;
 }
 
 host::Result<SavedData> SavedData::FromJson(const nlohmann::json& json) {

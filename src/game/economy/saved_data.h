@@ -29,6 +29,9 @@ struct SavedData {
 
     // The number of entries a load adds when it finds the level list empty.
     static constexpr int kDefaultLevelCount = 100;
+    // The highest upgrade level: the last L for which L * (L - 1), the core of the cost
+    // formula, fits in 32 bits. A purchase never raises a level past it.
+    static constexpr int kMaxUpgradeLevel = 46341;
 
     float _Money = 0;                           // changed only through the HUD's AddMoney
     int _LevelsCompleted = 0;                   // highest external level reached
@@ -45,9 +48,10 @@ struct SavedData {
 
     bool operator==(const SavedData&) const = default;
 
-    // The compact JSON text (no white space), keys in declaration order. _Money is written as
-    // the shortest decimal that reads back as the same float, with ".0" on whole numbers (0 as
-    // 0.0, 0.1f as 0.1). _ContentID bytes pass through as they are (JSON escapes aside).
+    // The compact JSON text (no white space, only printable ASCII apart from the bytes of
+    // non-ASCII text, which the encryption turns into '?'), keys in declaration order. _Money is
+    // written as the shortest decimal that reads back as the same float, with ".0" on whole numbers
+    // (0 as 0.0, 0.1f as 0.1). _ContentID bytes pass through as they are (JSON escapes aside).
     std::string ToJsonText() const;
 
     // Reads a record from JSON text: one object, any white space. Absent keys keep their
@@ -57,7 +61,10 @@ struct SavedData {
     // as ""). Anything else is an error that names the field, e.g.
     // "_CompleteLevels[2]._StarsAcquired: expected a whole number". Broken JSON is reported with
     // the byte where it breaks, never with its content (the plain save). Nesting deeper than 64
-    // levels is refused.
+    // levels is refused. So is a value the game never writes, naming the field: negative money
+    // or counts (_LevelsCompleted, the two bonus counts, _LevelPassedSinceLastPopup,
+    // _StarsAcquired), an _ExternalLevel below 1, an upgrade level outside 1 to
+    // kMaxUpgradeLevel.
     static host::Result<SavedData> FromJsonText(std::string_view text);
     // The same rules for a JSON value that is already parsed (scene data).
     static host::Result<SavedData> FromJson(const nlohmann::json& json);

@@ -26,6 +26,7 @@
 #include "ui/app_rating_script.h"
 #include "ui/name_generator.h"
 #include "ui/ui_manager.h"
+#include "util/math.h"
 #include "util/number_text.h"
 #include "util/random.h"
 
@@ -271,7 +272,8 @@ void GameController::OnLevelFailed() {
 void GameController::GoToNextLevel() {
     if (GameSaveHelper* save = GameSaveHelper::Instance.get()) {
         SavedData& data = save->_SavedData;
-        data._ExternalLevel += 1;
+        // Held at the end of the range, where one more would wrap to a level no save holds.
+        data._ExternalLevel = util::SaturatingAdd(data._ExternalLevel, 1);
         if (data._LevelsCompleted < data._ExternalLevel)
             data._LevelsCompleted = data._ExternalLevel;
         save->SaveData();

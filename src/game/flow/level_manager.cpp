@@ -12,6 +12,7 @@
 #include "host/core/trace.h"
 #include "host/io/prefs.h"
 #include "host/platform/platform.h"
+#include "util/math.h"
 
 int LevelManager::InternalLevelOf(int externalLevel, int maxLevel) {
     if (maxLevel < 1) return 0;
@@ -94,7 +95,7 @@ void LevelManager::SetLevel() {
 }
 
 void LevelManager::GoToNextLevel() {
-    const int next = _ExternalLevel + 1;
+    const int next = util::SaturatingAdd(_ExternalLevel, 1);
     _InternalLevel = InternalLevelOf(next, _MaxLevel);
     _ExternalLevel = next;
     host::Prefs::SetInt(DataStrings::_Level, next);

@@ -16,7 +16,7 @@ FileWriter::~FileWriter() {
     if (thread_.joinable()) thread_.join();
 }
 
-uint64_t FileWriter::Submit(std::filesystem::path file, std::string text) {
+uint64_t FileWriter::Submit(std::filesystem::path file, std::string text, Backup backup) {
     uint64_t id = 0;
     {
         const std::lock_guard lock(mutex_);
@@ -26,8 +26,9 @@ uint64_t FileWriter::Submit(std::filesystem::path file, std::string text) {
         if (queued != queue_.end()) {
             queued->text = std::move(text);
             queued->requests.push_back(id);
+            queued->backup = backup;
         } else {
-            queue_.push_back({std::move(file), std::move(text), {id}});
+            queue_.push_back({std::move(file), std::move(text), {id}, backup});
         }
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }
@@ -78,7 +79,7 @@ void FileWriter::Run() {
         // without holding the lock.
         const Job& job = *running_;
         lock.unlock();
-        WriteOutcome outcome = write_(job.file, job.text);
+        WriteOutcome outcome = write_(job.file, job.text, job.backup);
         lock.lock();
         finished_.push_back({job.file, job.requests, std::move(outcome)});
         running_.reset();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/core/result.h"
+#include "host/io/files.h"
 
 namespace host {
 
@@ -37,8 +38,8 @@ class FileWriter {
   public:
     // Writes `text` as the whole content of `file` and says how it went; runs on the I/O thread,
     // so it must touch no state of the main thread.
-    using WriteFn =
-        std::function<WriteOutcome(const std::filesystem::path& file, const std::string& text)>;
+    using WriteFn = std::function<WriteOutcome(const std::filesystem::path& file,
+                                               const std::string& text, Backup backup)>;
 
     struct Finished {
         std::filesystem::path file;
@@ -53,8 +54,9 @@ class FileWriter {
     FileWriter& operator=(const FileWriter&) = delete;
 
     // Queues a write of `text` to `file` (an absolute, canonical path) and returns its request
-    // id, unique for this writer and increasing.
-    uint64_t Submit(std::filesystem::path file, std::string text);
+    // id, unique for this writer and increasing. A queued write that a newer one replaces takes
+    // the newer one's `backup` too.
+    uint64_t Submit(std::filesystem::path file, std::string text, Backup backup = Backup::None);
 
     // The text a queued or running write will leave in `file` (the latest one), or nothing when
     // no write of it is outstanding. Reads use it to see what the file is about to hold.
@@ -73,6 +75,7 @@ class FileWriter {
         std::filesystem::path file;
         std::string text;
         std::vector<uint64_t> requests;
+        Backup backup = Backup::None;
     };
 
     void Run();

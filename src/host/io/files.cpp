@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,7 +45,7 @@ WriteControls& Controls() {
     return controls;
 }
 
-WriteOutcome AtomicWrite(const fs::path& file, std::string_view text);
+WriteOutcome AtomicWrite(const fs::path& file, std::string_view text, Backup backup);
 
 // Everything but the writer is main-thread state.
 struct FilesState {
@@ -67,9 +69,12 @@ struct FilesState {
     std::vector<std::pair<Files::WriteDone, Result<void>>> refused;
     // Held from PrepareDataFolder until the folder is set again.
     std::optional<FolderLock> lock;
+    // Read attempts still to fail, by file (FailReadsForTests).
+    std::map<fs::path, int> failingReads;
     // Last, so it is destroyed first: its thread finishes the queue and ends before the rest.
-    FileWriter writer{
-        [](const fs::path& file, const std::string& text) { return AtomicWrite(file, text); }};
+    FileWriter writer{[](const fs::path& file, const std::string& text, Backup backup) {
+        return AtomicWrite(file, text, backup);
+    }};
 };
 
 FilesState& State() {
@@ -202,6 +207,28 @@ Result<fs::path> WriteTemp(const fs::path& file, std::string_view text) {
     return temp;
 }
 
+fs::path BackupPathOf(const fs::path& file) {
+    fs::path backup = file;
+    backup += ".bak";
+    return backup;
+}
+
+// Keeps `file`, which a write is about to replace, as its backup. The backup is replaced
+// atomically, through a second name for the file renamed over it; no data is copied. Returns a
+// warning when that fails (the caller's write still goes ahead, and the earlier backup stays).
+std::string KeepBackup(const fs::path& file) {
+    const fs::path backup = BackupPathOf(file);
+    fs::path link;
+    if (TempFiles::Link(file, backup, link)) {
+        if (::rename(link.c_str(), backup.c_str()) == 0) return {};
+        const int error = errno;
+        ::unlink(link.c_str());
+        errno = error;
+    }
+    return "could not keep " + Quoted(file) + " as the backup " + Quoted(backup) + ": " +
+           OsReason(errno);
+}
+
 // What a write finds at its target before it starts.
 enum class Existing { None, Other, Same };
 
@@ -229,7 +256,7 @@ Existing Compare(const fs::path& file, std::string_view text) {
 
 // The whole write of `text` over `file`, on whichever thread runs it; touches only the file
 // system and the write controls.
-WriteOutcome AtomicWrite(const fs::path& file, std::string_view text) {
+WriteOutcome AtomicWrite(const fs::path& file, std::string_view text, Backup backup) {
     stopped = false;
     const fs::path folder = file.parent_path();
     std::error_code ec;
@@ -246,10 +273,12 @@ WriteOutcome AtomicWrite(const fs::path& file, std::string_view text) {
     if (!temp.ok()) return {Failure{temp.error()}, {}};
     // Only a name the folder did not hold yet needs the folder synced after the rename.
     const bool replaces = existing == Existing::Other;
+    const std::string backupWarning =
+        replaces && backup == Backup::KeepPrevious ? KeepBackup(file) : std::string();
     if (FailsAt(FileFailPoint::Rename, EIO) || ::rename(temp.value().c_str(), file.c_str()) != 0) {
-        return {Abandon(temp.value(), file, errno), {}};
+        return {Abandon(temp.value(), file, errno), backupWarning};
     }
-    if (replaces) return {};
+    if (replaces) return {{}, backupWarning};
     return {{}, SyncFolder(folder)};
 }
 
@@ -408,17 +437,29 @@ bool Files::Exists(std::string_view path) {
     return fs::exists(target.value(), ec);
 }
 
-Result<std::string> Files::ReadAllText(std::string_view path) {
-    const Result<fs::path> target = Resolve(path);
-    if (!target.ok()) return Failure{target.error()};
-    const fs::path& file = target.value();
-    if (std::optional<std::string> pending = State().writer.PendingText(file)) {
-        return std::move(*pending);
-    }
+namespace {
+
+// Stands in for a read the disk fails, when a test asked for one for this file.
+bool ReadFailsForTests(const fs::path& file) {
+    auto& failing = State().failingReads;
+    const auto it = failing.find(file);
+    if (it == failing.end()) return false;
+    if (--it->second <= 0) failing.erase(it);
+    errno = EIO;
+    return true;
+}
+
+// One attempt at reading `file`. `again` is set when another attempt may succeed: the OS failed
+// the open or a read, for another reason than the file being absent.
+Result<std::string> ReadOnce(const fs::path& file, bool& again) {
+    again = false;
     // Opened without blocking, so that a FIFO in the file's place cannot hang the game; only a
     // regular file is read.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return Failure{"cannot read " + Quoted(file) + ": " + OsReason(errno)};
+    if (fd < 0) {
+        again = errno != ENOENT && errno != ENOTDIR;
+        return Failure{"cannot read " + Quoted(file) + ": " + OsReason(errno)};
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const bool folder = S_ISDIR(info.st_mode);
@@ -429,11 +470,12 @@ Result<std::string> Files::ReadAllText(std::string_view path) {
     std::string text;
     char buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ReadFailsForTests(file) ? -1 : ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int error = errno;
             ::close(fd);
+            again = true;
             return Failure{"cannot read " + Quoted(file) + ": " + OsReason(error)};
         }
         if (n == 0) break;
@@ -443,16 +485,42 @@ Result<std::string> Files::ReadAllText(std::string_view path) {
     return text;
 }
 
-Result<void> Files::WriteAllText(std::string_view path, std::string_view text) {
+}  // namespace
+
+Result<std::string> Files::ReadAllText(std::string_view path) {
+    const Result<fs::path> target = Resolve(path);
+    if (!target.ok()) return Failure{target.error()};
+    const fs::path& file = target.value();
+    if (std::optional<std::string> pending = State().writer.PendingText(file)) {
+        return std::move(*pending);
+    }
+    // A failing disk sector or a busy network mount often reads on a later try; a save must not
+    // be taken for lost on one error.
+    constexpr std::chrono::milliseconds kPause{10};
+    bool again = false;
+    Result<std::string> text = ReadOnce(file, again);
+    for (int attempt = 1; !text.ok() && again && attempt < kReadAttempts; ++attempt) {
+        std::this_thread::sleep_for(kPause);
+        text = ReadOnce(file, again);
+    }
+    return text;
+}
+
+std::string Files::BackupOf(std::string_view path) {
+    return std::string(path) + ".bak";
+}
+
+Result<void> Files::WriteAllText(std::string_view path, std::string_view text, Backup backup) {
     const Result<fs::path> target = Resolve(path);
     if (!target.ok()) return Failure{target.error()};
     State().writer.WaitFor(target.value());
-    const WriteOutcome outcome = AtomicWrite(target.value(), text);
+    const WriteOutcome outcome = AtomicWrite(target.value(), text, backup);
     if (!outcome.warning.empty()) Log::Warning(outcome.warning);
     return outcome.result;
 }
 
-void Files::WriteAllTextLater(std::string_view path, std::string text, WriteDone done) {
+void Files::WriteAllTextLater(std::string_view path, std::string text, WriteDone done,
+                              Backup backup) {
     FilesState& s = State();
     if (Engine::HasCurrent()) Engine::Current().Service<WriteDeliveryService>();
     Result<fs::path> target = Resolve(path);
@@ -461,7 +529,7 @@ void Files::WriteAllTextLater(std::string_view path, std::string text, WriteDone
         return;
     }
     fs::path file = target.value();
-    const uint64_t id = s.writer.Submit(std::move(target).value(), std::move(text));
+    const uint64_t id = s.writer.Submit(std::move(target).value(), std::move(text), backup);
     s.waiting.emplace(id, FilesState::Waiting{std::move(done), std::move(file),
                                               CurrentFrame() + kAnswerAfterFrames});
 }
@@ -504,7 +572,8 @@ Result<std::string> Files::MoveAside(std::string_view path, std::string_view tag
     for (int n = 1; n <= kMaxSiblings; ++n) {
         const fs::path aside = file.parent_path() / (stem + std::to_string(n));
         if (fs::exists(fs::symlink_status(aside, ec))) continue;
-        if (::rename(file.c_str(), aside.c_str()) != 0) {
+        if (FailsAt(FileFailPoint::MoveAside, EACCES) ||
+            ::rename(file.c_str(), aside.c_str()) != 0) {
             return Failure{"cannot move " + Quoted(file) + " aside: " + OsReason(errno)};
         }
         return aside.string();
@@ -521,6 +590,16 @@ void Files::SetFaultForTests(const FileFault& fault) {
     Controls().stop.store(fault.stop);
     Controls().bytesBefore.store(fault.bytesBefore);
     Controls().failPoint.store(fault.point);
+}
+
+void Files::FailReadsForTests(std::string_view path, int attempts) {
+    const Result<fs::path> target = Resolve(path);
+    if (!target.ok()) return;
+    if (attempts > 0) {
+        State().failingReads[target.value()] = attempts;
+    } else {
+        State().failingReads.erase(target.value());
+    }
 }
 
 }  // namespace host

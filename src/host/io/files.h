@@ -32,8 +32,8 @@ enum class WriteDelivery {
 
 // Points in a whole-file write where a test can make the write fail as if the OS had refused.
 // FolderSync fails the folder sync that follows the rename of a new file, which is reported as a
-// warning while the write itself succeeds.
-enum class FileFailPoint { None, Open, Write, Sync, Close, Rename, FolderSync };
+// warning while the write itself succeeds. MoveAside fails Files::MoveAside's rename.
+enum class FileFailPoint { None, Open, Write, Sync, Close, Rename, FolderSync, MoveAside };
 
 // What a test makes happen at a FileFailPoint.
 struct FileFault {
@@ -46,6 +46,19 @@ struct FileFault {
     // With Write: this many bytes of the text (at most all of it) reach the temporary file
     // first, as a short write does, so that a write can be cut at every length.
     size_t bytesBefore = 0;
+};
+
+// What a whole-file write does with the file it replaces.
+enum class Backup {
+    None,
+    // The replaced file is first kept beside it as its backup, "<name>.bak" (Files::BackupOf).
+    // Only a caller that knows the file to be good asks for it (it read or wrote that file), so
+    // the backup is always a good copy: one save older than the file. The backup itself is
+    // replaced atomically (a second name for the file is made and renamed over the backup), so it
+    // is at every moment either the earlier backup or the replaced file, whole. A backup that
+    // cannot be made is a warning: the write goes ahead and the earlier backup stays. A write that
+    // creates the file, or leaves it untouched, keeps no backup.
+    KeepPrevious,
 };
 
 class Files {
@@ -84,7 +97,14 @@ class Files {
     // a refused path.
     static bool Exists(std::string_view path);
     // The file's text; while a write of it is queued or running, the text that write leaves.
+    // A read the OS fails (EIO, say) is tried again, kReadAttempts times in all with a short
+    // pause between, before the error is returned; a missing file or one that is not a regular
+    // file fails at once. A failed read changes nothing on disk.
     static Result<std::string> ReadAllText(std::string_view path);
+    static constexpr int kReadAttempts = 3;
+
+    // The path of the backup that Backup::KeepPrevious keeps of `path`: "<path>.bak".
+    static std::string BackupOf(std::string_view path);
 
     // Replaces the file with `text` atomically: the text goes to a temporary file in the same
     // folder, is flushed and synced, and then renamed over the target. Missing parent folders
@@ -99,7 +119,8 @@ class Files {
     // never a torn or missing file (the file system commits the swap within its journal
     // interval, or with the next sync). That saves one disk flush on every periodic save.
     // It runs on the calling thread, after any queued write of the same file.
-    static Result<void> WriteAllText(std::string_view path, std::string_view text);
+    static Result<void> WriteAllText(std::string_view path, std::string_view text,
+                                     Backup backup = Backup::None);
 
     // The result of a write queued with WriteAllTextLater; runs on the main thread.
     using WriteDone = std::function<void(const Result<void>&)>;
@@ -110,8 +131,9 @@ class Files {
     // The latest text wins: a queued write of the same file that has not started yet is
     // replaced, and its `done` receives the outcome of the write that replaced it. From the
     // request on, Exists and ReadAllText see the new text; WriteAllText, Delete and MoveAside
-    // of that file first wait for it. A folder-sync warning is logged at delivery.
-    static void WriteAllTextLater(std::string_view path, std::string text, WriteDone done);
+    // of that file first wait for it. A folder-sync or backup warning is logged at delivery.
+    static void WriteAllTextLater(std::string_view path, std::string text, WriteDone done,
+                                  Backup backup = Backup::None);
     // Waits until the I/O thread has written everything queued, then delivers every outcome.
     // Main thread only. Quitting and scene loads run it; tests and tools call it to flush.
     static void FinishWrites();
@@ -134,6 +156,10 @@ class Files {
     // The same with a stop or a short write (FileFault); SetFailPointForTests(p) is
     // SetFaultForTests({p}).
     static void SetFaultForTests(const FileFault& fault);
+    // Makes the next `attempts` reads of the file at `path` fail as if the disk had returned EIO
+    // (0 turns it off); for tests. Every attempt counts, so kReadAttempts of them fail one whole
+    // ReadAllText.
+    static void FailReadsForTests(std::string_view path, int attempts);
 };
 
 }  // namespace host

@@ -18,6 +18,9 @@ struct PrefsState {
     bool loaded = false;
     // The data folder `values` was read from.
     std::string folder;
+    // Set when the file could not be used and could not be kept aside either: the tag to keep
+    // it aside under, which every write tries first, so the file is never replaced unseen.
+    std::string stuckTag;
 };
 
 PrefsState& State() {
@@ -53,28 +56,58 @@ bool IsUtf8(std::string_view key) {
     return nlohmann::json::parse(dumped).get<std::string>() == key;
 }
 
-void KeepAsideCorrupt(const std::string& problem) {
-    const Result<std::string> aside = Files::MoveAside(Prefs::kFileName, "corrupt");
-    std::string report = "preferences file '" + Files::DataFolder() + "/" + Prefs::kFileName +
-                         "' is unusable (" + problem + "); starting with empty preferences";
-    report += aside.ok() ? ", the file is kept as '" + aside.value() + "'"
-                         : ", and it could not be kept aside: " + aside.error();
+std::string FilePath() {
+    return Files::DataFolder() + "/" + Prefs::kFileName;
+}
+
+// Keeps an unusable file from being replaced by the next change: it is renamed aside under
+// `tag` ("corrupt", "unreadable"), or, when even that fails, every write tries again first.
+void KeepAside(const std::string& tag, const std::string& problem) {
+    const Result<std::string> aside = Files::MoveAside(Prefs::kFileName, tag);
+    std::string report = "preferences file '" + FilePath() + "' is unusable (" + problem +
+                         "); starting with empty preferences";
+    if (aside.ok()) {
+        report += ", the file is kept as '" + aside.value() + "'";
+    } else {
+        State().stuckTag = tag;
+        report += ", and it could not be kept aside (" + aside.error() +
+                  "): no change is stored until it is";
+    }
     Log::Warning(report);
 }
 
 Values Load() {
+    State().stuckTag.clear();
     if (!Files::Exists(Prefs::kFileName)) return {};
+    // Files tries a failed read again; one that still fails is not taken for an empty store.
     const Result<std::string> text = Files::ReadAllText(Prefs::kFileName);
     if (!text.ok()) {
-        Log::Warning("cannot load preferences: " + text.error());
+        KeepAside("unreadable", text.error());
         return {};
     }
     Result<Values> values = Parse(text.value());
     if (!values.ok()) {
-        KeepAsideCorrupt(values.error());
+        KeepAside("corrupt", values.error());
         return {};
     }
     return std::move(values).value();
+}
+
+// False while an unusable file that could not be kept aside is still in the way.
+Result<void> Unblocked() {
+    PrefsState& s = State();
+    if (s.stuckTag.empty() || !Files::Exists(Prefs::kFileName)) {
+        s.stuckTag.clear();
+        return {};
+    }
+    const Result<std::string> aside = Files::MoveAside(Prefs::kFileName, s.stuckTag);
+    if (!aside.ok()) {
+        return Failure{"the unusable file '" + FilePath() +
+                       "' could not be kept aside: " + aside.error()};
+    }
+    Log::Warning("preferences file '" + FilePath() + "' is kept as '" + aside.value() + "'");
+    s.stuckTag.clear();
+    return {};
 }
 
 Values& Current() {
@@ -96,6 +129,10 @@ std::string Text(const Values& values) {
 // Hands the store to the file writer after a change; the setters return nothing, so a failure
 // is reported in the log when the outcome arrives.
 void Store() {
+    if (const Result<void> free = Unblocked(); !free.ok()) {
+        Log::Error("cannot save preferences: " + free.error());
+        return;
+    }
     Files::WriteAllTextLater(Prefs::kFileName, Text(Current()), [](const Result<void>& saved) {
         if (!saved.ok()) Log::Error("cannot save preferences: " + saved.error());
     });
@@ -139,7 +176,11 @@ void Prefs::DeleteAll() {
 }
 
 Result<void> Prefs::Save() {
-    return Files::WriteAllText(kFileName, Text(Current()));
+    const std::string text = Text(Current());
+    if (const Result<void> free = Unblocked(); !free.ok()) {
+        return Failure{"cannot save preferences: " + free.error()};
+    }
+    return Files::WriteAllText(kFileName, text);
 }
 
 void Prefs::Reload() {

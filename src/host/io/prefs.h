@@ -15,8 +15,12 @@ namespace host {
 // first use and read again whenever the data folder has changed since. A missing file reads as an
 // empty store. A corrupt one (not JSON, not an object, a value that is not a 32-bit integer) reads
 // as empty too: it is kept aside as "prefs.json.corrupt-<n>" and a warning names the file and the
-// problem. A write that fails is reported as an error when its outcome reaches the main thread; the
-// value stays in memory and the next change or Save() writes it.
+// problem. A read that fails is tried again (Files::ReadAllText); a file that still cannot be read
+// is kept aside as "prefs.json.unreadable-<n>" and the store starts empty the same way. An unusable
+// file is never replaced where it lies: should keeping it aside fail, every change is kept in
+// memory only, and each write first tries again to keep the file aside (an error until it can). A
+// write that fails is reported as an error when its outcome reaches the main thread; the value
+// stays in memory and the next change or Save() writes it.
 class Prefs {
   public:
     static constexpr const char* kFileName = "prefs.json";

@@ -51,6 +51,16 @@ int TempFiles::Create(const fs::path& file, fs::path& path) {
     return -1;
 }
 
+bool TempFiles::Link(const fs::path& target, const fs::path& file, fs::path& path) {
+    for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+        path = NextPath(file);
+        if (::link(target.c_str(), path.c_str()) == 0) return true;
+        if (errno != EEXIST) return false;
+    }
+    errno = EEXIST;
+    return false;
+}
+
 bool TempFiles::IsTempName(std::string_view name) {
     if (name.size() < 2 || name.front() != '.') return false;
     const size_t marker = name.rfind(kMarker);

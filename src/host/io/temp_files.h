@@ -24,6 +24,12 @@ class TempFiles {
     // kMaxAttempts names were all taken).
     static int Create(const std::filesystem::path& file, std::filesystem::path& path);
 
+    // Gives the existing file `target` a second, temporary name beside `file` (a hard link of
+    // the form Create gives), moving past taken names the same way, and sets `path` to it.
+    // Returns false with errno set.
+    static bool Link(const std::filesystem::path& target, const std::filesystem::path& file,
+                     std::filesystem::path& path);
+
     // Whether `name` (a file name, no folder) has the form Create gives, for any file,
     // process and attempt.
     static bool IsTempName(std::string_view name);

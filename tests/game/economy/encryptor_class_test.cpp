@@ -41,10 +41,23 @@ TEST(EncryptorClassTest, CharactersOutsideAsciiBecomeQuestionMarks) {
         ASSERT_TRUE(decrypted.ok());
         EXPECT_EQ(decrypted.value(), c.out);
     }
-    // Bytes above 127 in a plain text written elsewhere read as '?' too.
-    const std::string foreign =
-        host::Crypto::EncryptToBase64("x\xFFy", EncryptorClass::_Key, EncryptorClass::_IV).value();
-    EXPECT_EQ(EncryptorClass::Decrypt(foreign).value(), "x?y");
+}
+
+// The game writes only printable ASCII, so a plain text with any other byte is damage: a bit
+// changed in the file garbles a whole block, and its text must not be read as a record.
+TEST(EncryptorClassTest, PlainTextWithAByteOutsidePrintableAsciiIsRefused) {
+    for (const std::string& plain : {std::string("{\"a\":\"x\xFFy\"}"), std::string("{\n}"),
+                                     std::string("{\x7F}"), std::string("{\0}", 3)}) {
+        const std::string file =
+            host::Crypto::EncryptToBase64(plain, EncryptorClass::_Key, EncryptorClass::_IV).value();
+        const auto decrypted = EncryptorClass::Decrypt(file);
+        ASSERT_FALSE(decrypted.ok()) << plain;
+        EXPECT_NE(decrypted.error().find("not printable ASCII"), std::string::npos)
+            << decrypted.error();
+    }
+    const std::string printable = " ~{\"_Money\":1}";
+    EXPECT_EQ(EncryptorClass::Decrypt(EncryptorClass::Encrypt(printable).value()).value(),
+              printable);
 }
 
 TEST(EncryptorClassTest, TextThatIsNotOurCipherTextFails) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -275,6 +276,214 @@ TEST_F(GameSaveHelperTest, UnreadableFileAtCreationStillLeavesAPersistentInstanc
     EXPECT_EQ(GameSaveHelper::Instance.get(), save);
 }
 
+// --- the backup --------------------------------------------------------------------------
+
+// A save file with a backup: the record of the save before the last one (level 2) and of the
+// last one (level 3).
+class SaveBackupTest : public GameSaveHelperTest {
+  protected:
+    SaveBackupTest() {
+        save = MakeSave();
+        listener = MakeListener();
+        older = Saved(2, 150);
+        newer = Saved(3, 480);
+        Files::FinishWrites();
+        lastFile = data.Read(kFile);
+        listener->heard.clear();
+    }
+    SavedData Saved(int level, float money) {
+        save->_SavedData._ExternalLevel = level;
+        save->_SavedData._LevelsCompleted = level;
+        save->_SavedData._Money = money;
+        EXPECT_TRUE(save->SaveData());
+        Files::FinishWrites();  // written, not merged into the next save's write
+        return save->_SavedData;
+    }
+
+    // The save's files in the data folder (a load may write the preferences too).
+    Names SaveFiles() const {
+        Names names;
+        for (const std::string& name : data.Names())
+            if (name.starts_with(kFile)) names.push_back(name);
+        return names;
+    }
+
+    GameSaveHelper* save = nullptr;
+    SaveListener* listener = nullptr;
+    SavedData older, newer;
+    std::string lastFile;
+    const std::string backupName = kFile + std::string(".bak");
+};
+
+TEST_F(SaveBackupTest, EachSaveKeepsTheFileItReplacesAsTheBackup) {
+    EXPECT_EQ(SaveFiles(), (Names{kFile, backupName}));
+    const auto backup = EncryptorClass::Decrypt(data.Read(backupName));
+    ASSERT_TRUE(backup.ok()) << backup.error();
+    EXPECT_EQ(backup.value(), older.ToJsonText());
+    EXPECT_EQ(PlainFile(), newer.ToJsonText());
+}
+
+// Whatever makes the file unusable, the backup is loaded instead and the game goes on from the
+// save before the last one: the damaged file is kept aside, and the load says where the record
+// came from and why.
+TEST_F(SaveBackupTest, AnUnusableSaveIsKeptAsideAndTheBackupIsLoaded) {
+    std::string flipped = lastFile;
+    flipped[flipped.size() / 2] ^= 0x01;
+    const auto encrypt = [](const std::string& plain) {
+        return host::Crypto::EncryptToBase64(plain, EncryptorClass::_Key, EncryptorClass::_IV)
+            .value();
+    };
+    const struct {
+        const char* what;
+        std::string content;
+        const char* error;
+    } cases[] = {
+        {"one bit flipped", flipped, "does not decrypt"},
+        {"cut short", lastFile.substr(0, lastFile.size() - 30), "does not decrypt"},
+        {"empty", "", "does not decrypt"},
+        {"a byte the game never writes", encrypt("{\"_ExternalLevel\":3,\"\x01\":1}"),
+         "not printable ASCII"},
+        {"a byte above 127", encrypt("{\"_ExternalLevel\":3,\"\xE9\":1}"), "not printable ASCII"},
+        {"a level the game never writes", encrypt(R"({"_ExternalLevel":0})"), "_ExternalLevel"},
+        {"a folder in its place", "", "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool folder = std::string(c.what) == "a folder in its place";
+        fs::remove(data.path() / kFile);
+        if (folder) {
+            fs::create_directories(data.path() / kFile / "inside");
+        } else {
+            data.Write(kFile, c.content);
+        }
+        save->_SavedData = SavedData{};
+        listener->heard.clear();
+        host::TraceCapture trace;
+        host::LogCapture log;
+        ASSERT_TRUE(save->RetrieveData());
+
+        SavedData expected = older;
+        expected._CompleteLevels.resize(SavedData::kDefaultLevelCount);
+        EXPECT_EQ(save->_SavedData, expected);
+        EXPECT_EQ(listener->heard.size(), 1u);
+        ASSERT_EQ(trace.Count("load"), 1);
+        const auto load = trace.Named("load")[0];
+        EXPECT_EQ(load["ok"], true);
+        EXPECT_EQ(load["from"], "backup");
+        EXPECT_NE(load["error"].get<std::string>().find(c.error), std::string::npos) << load;
+        EXPECT_TRUE(log.Contains("is loaded instead"));
+        EXPECT_EQ(log.Count(host::LogLevel::Error), 0);
+
+        // Damage is kept aside at once; an unreadable file stays until the save that replaces
+        // it, which keeps it aside first.
+        const std::string kept = kFile + std::string(folder ? ".unreadable-1" : ".corrupt-1");
+        if (!folder) {
+            EXPECT_EQ(data.Read(kept), c.content);
+        }
+        ASSERT_TRUE(save->SaveData());
+        Files::FinishWrites();
+        EXPECT_EQ(SaveFiles(), (Names{kFile, backupName, kept}));
+        EXPECT_TRUE(folder ? fs::is_directory(data.path() / kept / "inside")
+                           : data.Read(kept) == c.content);
+        fs::remove_all(data.path() / kept);
+        const auto backup = EncryptorClass::Decrypt(data.Read(backupName));
+        ASSERT_TRUE(backup.ok());
+        EXPECT_EQ(backup.value(), older.ToJsonText());  // the unusable file was never kept
+    }
+}
+
+// One failing read is tried again and the save loads as usual. A file the disk keeps failing
+// is not damaged: it stays where it is, untouched, while the backup is used, and the next save
+// keeps it aside under a name that says why before it writes a new file.
+TEST_F(SaveBackupTest, AReadErrorIsTriedAgainAndAFileThatStaysUnreadableIsNeverReplaced) {
+    Files::FailReadsForTests(kFile, 1);
+    ASSERT_TRUE(save->RetrieveData());
+    EXPECT_EQ(save->_SavedData._ExternalLevel, 3);
+    EXPECT_EQ(SaveFiles(), (Names{kFile, backupName}));
+
+    Files::FailReadsForTests(kFile, Files::kReadAttempts);
+    host::TraceCapture trace;
+    ASSERT_TRUE(save->RetrieveData());
+    EXPECT_EQ(save->_SavedData._ExternalLevel, 2);
+    EXPECT_EQ(trace.Named("load")[0]["from"], "backup");
+    EXPECT_NE(trace.Named("load")[0]["error"].get<std::string>().find(std::strerror(EIO)),
+              std::string::npos);
+    EXPECT_EQ(SaveFiles(), (Names{kFile, backupName}));
+    EXPECT_EQ(data.Read(kFile), lastFile);
+
+    save->_SavedData._Money = 999;
+    ASSERT_TRUE(save->SaveData());
+    Files::FinishWrites();
+    EXPECT_EQ(SaveFiles(), (Names{kFile, backupName, kFile + std::string(".unreadable-1")}));
+    EXPECT_EQ(data.Read(kFile + std::string(".unreadable-1")), lastFile);
+    EXPECT_NE(PlainFile().find(R"("_Money":999.0)"), std::string::npos);
+    const auto backup = EncryptorClass::Decrypt(data.Read(backupName));
+    ASSERT_TRUE(backup.ok());
+    EXPECT_EQ(backup.value(), older.ToJsonText());
+}
+
+// A damaged file that cannot be moved aside stays known as damaged: no save replaces it, and it
+// is never kept as the backup, until a save can move it aside.
+TEST_F(SaveBackupTest, ADamagedFileThatCannotBeKeptAsideIsNeitherReplacedNorBackedUp) {
+    data.Write(kFile, "garbage");
+    Files::SetFailPointForTests(host::FileFailPoint::MoveAside);
+    ASSERT_TRUE(save->RetrieveData());
+    EXPECT_EQ(save->_SavedData._ExternalLevel, 2);  // the backup's
+    host::TraceCapture trace;
+    save->_SavedData._Money = 7;
+    EXPECT_FALSE(save->SaveData());
+    Files::FinishWrites();
+    EXPECT_EQ(trace.Named("save")[0]["ok"], false);
+    EXPECT_EQ(data.Read(kFile), "garbage");
+    EXPECT_EQ(SaveFiles(), (Names{kFile, backupName}));
+
+    Files::SetFailPointForTests(host::FileFailPoint::None);
+    ASSERT_TRUE(save->SaveData());
+    Files::FinishWrites();
+    EXPECT_EQ(data.Read(kFile + std::string(".corrupt-1")), "garbage");
+    EXPECT_NE(PlainFile().find(R"("_Money":7.0)"), std::string::npos);
+    const auto backup = EncryptorClass::Decrypt(data.Read(backupName));
+    ASSERT_TRUE(backup.ok());
+    EXPECT_EQ(backup.value(), older.ToJsonText());
+}
+
+TEST_F(SaveBackupTest, AMissingSaveLoadsTheBackup) {
+    fs::remove(data.path() / kFile);
+    host::TraceCapture trace;
+    ASSERT_TRUE(save->RetrieveData());
+    EXPECT_EQ(save->_SavedData._ExternalLevel, 2);
+    EXPECT_EQ(trace.Named("load")[0]["from"], "backup");
+    EXPECT_EQ(SaveFiles(), Names{backupName});  // nothing is written for the load
+}
+
+// Only when neither can be used does the game start fresh, with an error naming both; both are
+// kept aside.
+TEST_F(SaveBackupTest, WhenNeitherCanBeUsedTheRecordStaysAndBothAreKeptAside) {
+    data.Write(kFile, "garbage");
+    data.Write(backupName, lastFile.substr(0, 10));
+    SavedData inUse;
+    inUse._Money = 42;
+    save->_SavedData = inUse;
+    host::TraceCapture trace;
+    host::LogCapture log;
+    EXPECT_FALSE(save->RetrieveData());
+    EXPECT_EQ(save->_SavedData, inUse);
+    EXPECT_TRUE(listener->heard.empty());
+    ASSERT_EQ(trace.Count("load"), 1);
+    EXPECT_EQ(trace.Named("load")[0]["ok"], false);
+    EXPECT_NE(trace.Named("load")[0]["error"].get<std::string>().find("nor its backup"),
+              std::string::npos);
+    EXPECT_EQ(log.Count(host::LogLevel::Error), 1);
+    EXPECT_EQ(SaveFiles(),
+              (Names{kFile + std::string(".bak.corrupt-1"), kFile + std::string(".corrupt-1")}));
+}
+
+TEST_F(SaveBackupTest, DeletingTheSaveDeletesItsBackupToo) {
+    save->_DeleteDataFile = true;
+    Frames(1);
+    EXPECT_TRUE(SaveFiles().empty());
+}
+
 // The disk refusing a write shows on the I/O thread, after SaveData has returned and the
 // notification has gone: the error reaches the log and the trace when the outcome is delivered, the
 // earlier file stays whole, and the next save of the very same record writes it again.
@@ -297,7 +506,13 @@ TEST_F(GameSaveHelperTest, FailedWriteKeepsTheEarlierFileAndTheNextSaveTriesAgai
         Files::SetFailPointForTests(host::FileFailPoint::None);
         EXPECT_EQ(log.Count(host::LogLevel::Error), 1);
         EXPECT_EQ(data.Read(kFile), before);
-        EXPECT_EQ(data.Names(), Names{kFile});
+        // No temporary file is left; a failed rename comes after the backup is kept, which is
+        // then a copy of the earlier file.
+        for (const std::string& name : data.Names()) {
+            EXPECT_TRUE(name == kFile ||
+                        (name == kFile + std::string(".bak") && data.Read(name) == before))
+                << name;
+        }
     }
     EXPECT_EQ(listener->heard.size(), 4u);
     ASSERT_EQ(trace.Count("save"), 4);

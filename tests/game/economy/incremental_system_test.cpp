@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ads/max_sdk_ad_manager.h"
 #include "backend/headless/simulated_ad_service.h"
 #include "game/flow/flow_fixture.h"
@@ -77,6 +79,25 @@ TEST_F(IncrementalSystemTest, BuyingIncomeWithBaseFiftySavesTheNextLevel) {
     EXPECT_FLOAT_EQ(upgrades->CurrentIncome(), 1.1f);
     host::Files::FinishWrites();
     EXPECT_NE(data.Read("PlayerData.save"), "");
+}
+
+// The top level is the last one sold: a save holding a higher one would be refused as damage.
+TEST_F(IncrementalSystemTest, NoPurchaseRaisesALevelPastTheTop) {
+    constexpr int kTop = SavedData::kMaxUpgradeLevel;
+    record()._IncomeIncrementLevel = kTop - 1;
+    record()._Money = 3e9f;
+    upgrades->InitializeValues();
+    upgrades->IncrementIncome();
+    EXPECT_EQ(record()._IncomeIncrementLevel, kTop);
+    const float money = record()._Money;
+    upgrades->IncrementIncome();  // nothing more to buy, nothing paid
+    EXPECT_EQ(record()._IncomeIncrementLevel, kTop);
+    EXPECT_EQ(record()._Money, money);
+    upgrades->IncrementIncomeFunction();  // an advert's reward arriving late
+    EXPECT_EQ(record()._IncomeIncrementLevel, kTop);
+    EXPECT_EQ(levelText->text, "Lv." + std::to_string(kTop));
+    EXPECT_EQ(upgrades->CurrentIncomeReqCoin(),
+              static_cast<float>(std::numeric_limits<int>::max()));
 }
 
 TEST_F(IncrementalSystemTest, PostCountPurchaseRaisesTheShownCountAtOnce) {

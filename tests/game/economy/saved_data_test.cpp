@@ -51,8 +51,8 @@ TEST(SavedDataTest, MoneyIsWrittenAsTheShortestTextThatReadsBackAsTheSameFloat) 
     const struct {
         float money;
         const char* text;
-    } cases[] = {{0.1f, "0.1"},   {1234.56f, "1234.56"}, {5.0f, "5.0"},
-                 {-2.5f, "-2.5"}, {1e-7f, "1e-07"},      {3.4028235e38f, "3.4028235e+38"}};
+    } cases[] = {{0.1f, "0.1"},      {1234.56f, "1234.56"}, {5.0f, "5.0"},
+                 {2.5e3f, "2500.0"}, {1e-7f, "1e-07"},      {3.4028235e38f, "3.4028235e+38"}};
     for (const auto& c : cases) {
         SavedData d;
         d._Money = c.money;
@@ -81,8 +81,8 @@ TEST(SavedDataTest, ReadsAnyWellFormedJsonSpelling) {
         float money;
         std::string contentId;
     } cases[] = {
-        {" {\n\t\"_Money\" : -1.5e+2 , \"_CompleteLevels\" : [ {\"_ContentID\":\"a\\\"b\"} ] }\r\n",
-         -150, "a\"b"},
+        {" {\n\t\"_Money\" : 1.5e+2 , \"_CompleteLevels\" : [ {\"_ContentID\":\"a\\\"b\"} ] }\r\n",
+         150, "a\"b"},
         {R"({"_CompleteLevels":[{"_ContentID":"\u00e9\t\/\ud83d\ude00"}],"_Money":0})", 0,
          "\xC3\xA9\t/\xF0\x9F\x98\x80"},
         {R"({"x":{"y":[1,-0.5e-3,"s",true,false,null,{}]},"_Money":1E-400,)"
@@ -101,9 +101,11 @@ TEST(SavedDataTest, ReadsAnyWellFormedJsonSpelling) {
 
 TEST(SavedDataTest, ContentTextWithQuotesAndControlsReadsBack) {
     SavedData d;
-    d._CompleteLevels.push_back({LevelState::Locked, "q\"b\\s\n\x01/", 1, false, false, false});
+    d._CompleteLevels.push_back({LevelState::Locked, "q\"b\\s\n\x01/\x7F", 1, false, false, false});
     const std::string json = d.ToJsonText();
-    EXPECT_NE(json.find(R"("_ContentID":"q\"b\\s\n\u0001/")"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("_ContentID":"q\"b\\s\n\u0001/\u007f")"), std::string::npos) << json;
+    for (const char ch : json)  // all a save file may hold
+        EXPECT_TRUE(ch >= 0x20 && ch <= 0x7E) << static_cast<int>(ch);
     EXPECT_EQ(SavedData::FromJsonText(json).value(), d);
 }
 
@@ -147,6 +149,44 @@ TEST(SavedDataTest, MalformedRecordsAreRefusedNamingTheField) {
         ASSERT_FALSE(read.ok()) << c.json;
         EXPECT_NE(read.error().find(c.error), std::string::npos)
             << c.json << " -> " << read.error();
+    }
+}
+
+// Values the game never writes are damage (or an edit the derived values cannot hold), refused
+// like a broken field; the values at the edges of what it writes still read.
+TEST(SavedDataTest, ValuesTheGameNeverWritesAreRefusedNamingTheField) {
+    const struct {
+        std::string json;
+        const char* error;
+    } refused[] = {
+        {R"({"_Money":-0.5})", "_Money: a negative amount"},
+        {R"({"_LevelsCompleted":-1})", "_LevelsCompleted: -1 is below 0"},
+        {R"({"_ExternalLevel":0})", "_ExternalLevel: 0 is below 1"},
+        {R"({"_ExternalLevel":-3})", "_ExternalLevel: -3 is below 1"},
+        {R"({"_BonusLevelCompleted":-1})", "_BonusLevelCompleted"},
+        {R"({"_NumberOfBonusCompleted":-2})", "_NumberOfBonusCompleted"},
+        {R"({"_IncomeIncrementLevel":0})", "_IncomeIncrementLevel: 0 is below 1"},
+        {R"({"_ShootCountIncrementLevel":46342})", "_ShootCountIncrementLevel: 46342 is above"},
+        {R"({"_PostCountIncrementLevel":2147483647})", "_PostCountIncrementLevel"},
+        {R"({"_LevelPassedSinceLastPopup":-1})", "_LevelPassedSinceLastPopup"},
+        {R"({"_CompleteLevels":[{},{"_StarsAcquired":-1}]})", "_CompleteLevels[1]._StarsAcquired"},
+    };
+    for (const auto& c : refused) {
+        const auto read = SavedData::FromJsonText(c.json);
+        ASSERT_FALSE(read.ok()) << c.json;
+        EXPECT_NE(read.error().find(c.error), std::string::npos)
+            << c.json << " -> " << read.error();
+        EXPECT_NE(read.error().find("never writes"), std::string::npos) << read.error();
+    }
+    const std::string edges[] = {
+        R"({"_Money":0.0,"_LevelsCompleted":0,"_ExternalLevel":1,"_IncomeIncrementLevel":1})",
+        R"({"_Money":-0.0,"_ExternalLevel":2147483647,"_LevelsCompleted":2147483647})",
+        R"({"_IncomeIncrementLevel":46341,"_ShootCountIncrementLevel":46341,)"
+        R"("_PostCountIncrementLevel":46341,"_BonusLevelInterval":-4,"_RatePopupState":-1})",
+    };
+    for (const std::string& json : edges) {
+        const auto read = SavedData::FromJsonText(json);
+        EXPECT_TRUE(read.ok()) << json << " -> " << read.error();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/economy/encryptor_class.h"
 #include "game/flow/flow_fixture.h"
 #include "game/track/mover.h"
@@ -57,6 +59,21 @@ TEST_F(GameControllerTest, NextLevelFromFiveSavesSixAndSixToTheFile) {
     ASSERT_TRUE(onDisk.ok());
     EXPECT_EQ(onDisk.value()._ExternalLevel, 6);
     EXPECT_EQ(onDisk.value()._LevelsCompleted, 6);
+}
+
+// The last level there is stays the level: one more would wrap to a level no save may hold.
+TEST_F(GameControllerTest, NextLevelAtTheEndOfTheRangeStaysThere) {
+    Build(3);
+    record()._ExternalLevel = std::numeric_limits<int>::max();
+    Frames(1);
+    controller->GoToNextLevel();
+    EXPECT_EQ(record()._ExternalLevel, std::numeric_limits<int>::max());
+    EXPECT_EQ(record()._LevelsCompleted, std::numeric_limits<int>::max());
+    EXPECT_EQ(levels->_ExternalLevel, std::numeric_limits<int>::max());
+    host::Files::FinishWrites();
+    const auto text = EncryptorClass::Decrypt(data.Read("PlayerData.save"));
+    ASSERT_TRUE(text.ok());
+    EXPECT_TRUE(SavedData::FromJsonText(text.value()).ok());
 }
 
 TEST_F(GameControllerTest, RatePopupShowsAtEverySetUpOfTheFirstRequiredLevel) {
@@ -203,7 +220,7 @@ TEST_F(GameControllerTest, PeriodicSaveWritesOncePerInterval) {
     controller->_SaveInterval = 1;
     host::Files::FinishWrites();  // the set-up's own save is not counted
     host::TraceCapture trace;
-    Frames(150);  // 2.5 s
+    Frames(150);                  // 2.5 s
     host::Files::FinishWrites();  // the writes' outcomes, traced as they come
     EXPECT_EQ(trace.Count("save"), 2);
 }

@@ -18,9 +18,11 @@ using Ids = std::vector<uint64_t>;
 class HeldDisk {
   public:
     FileWriter::WriteFn Fn() {
-        return [this](const std::filesystem::path& file, const std::string& text) {
+        return [this](const std::filesystem::path& file, const std::string& text,
+                      host::Backup backup) {
             std::unique_lock lock(mutex_);
-            writes_.push_back(file.string() + "=" + text);
+            const bool keep = backup == host::Backup::KeepPrevious;
+            writes_.push_back(file.string() + "=" + text + (keep ? " (backup kept)" : ""));
             changed_.notify_all();
             changed_.wait(lock, [this] { return !held_; });
             return text == "bad" ? WriteOutcome{host::Failure{"refused"}, {}} : WriteOutcome{};
@@ -57,14 +59,16 @@ TEST(FileWriterTest, ANewerTextReplacesAQueuedWriteButNotARunningOne) {
     disk.AwaitWrites(1);  // "1" is being written now
     const uint64_t second = writer.Submit("/d/save", "2");
     const uint64_t other = writer.Submit("/d/prefs", "p");
-    const uint64_t third = writer.Submit("/d/save", "3");
+    // The newer request's choice of backup goes with its text.
+    const uint64_t third = writer.Submit("/d/save", "3", host::Backup::KeepPrevious);
     EXPECT_EQ(writer.PendingText("/d/save"), "3");
     EXPECT_EQ(writer.PendingText("/d/prefs"), "p");
     EXPECT_EQ(writer.PendingText("/d/other"), std::nullopt);
 
     disk.Release();
     writer.WaitIdle();
-    EXPECT_EQ(disk.writes(), (std::vector<std::string>{"/d/save=1", "/d/save=3", "/d/prefs=p"}));
+    EXPECT_EQ(disk.writes(),
+              (std::vector<std::string>{"/d/save=1", "/d/save=3 (backup kept)", "/d/prefs=p"}));
     const std::vector<FileWriter::Finished> finished = writer.TakeFinished();
     ASSERT_EQ(finished.size(), 3u);
     EXPECT_EQ(finished[0].requests, Ids{first});

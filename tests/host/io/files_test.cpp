@@ -236,6 +236,60 @@ TEST_F(FilesTest, ReadingAMissingFileNamesItAndTheReason) {
     EXPECT_FALSE(Files::Exists("missing.save"));
 }
 
+// One failing read is not a lost file: it is tried again, and only a read that keeps failing
+// is reported, with the OS reason; the file stays as it was either way.
+TEST_F(FilesTest, AFailedReadIsTriedAgainBeforeItIsReported) {
+    folder.Write("PlayerData.save", "progress");
+    for (int failures = 1; failures <= Files::kReadAttempts; ++failures) {
+        SCOPED_TRACE(failures);
+        Files::FailReadsForTests("PlayerData.save", failures);
+        const auto read = Files::ReadAllText("PlayerData.save");
+        if (failures < Files::kReadAttempts) {
+            ASSERT_TRUE(read.ok()) << read.error();
+            EXPECT_EQ(read.value(), "progress");
+        } else {
+            ASSERT_FALSE(read.ok());
+            EXPECT_NE(read.error().find(std::strerror(EIO)), std::string::npos) << read.error();
+        }
+        EXPECT_EQ(folder.Read("PlayerData.save"), "progress");
+    }
+    EXPECT_EQ(Files::ReadAllText("PlayerData.save").value(), "progress");
+    EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
+}
+
+// Each write that replaces the file keeps the file it replaces as the backup; a write that
+// creates the file, or finds it already holding the text, leaves the backup as it was.
+TEST_F(FilesTest, KeepingTheBackupKeepsTheReplacedFile) {
+    const struct {
+        const char* text;
+        host::Backup backup;
+        const char* kept;  // the backup after the write; "" for none
+    } steps[] = {{"first", host::Backup::KeepPrevious, ""},
+                 {"second", host::Backup::KeepPrevious, "first"},
+                 {"second", host::Backup::KeepPrevious, "first"},
+                 {"third", host::Backup::None, "first"},
+                 {"fourth", host::Backup::KeepPrevious, "third"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.text);
+        ASSERT_TRUE(Files::WriteAllText("PlayerData.save", step.text, step.backup).ok());
+        EXPECT_EQ(folder.Read("PlayerData.save"), step.text);
+        if (*step.kept == '\0') {
+            EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
+        } else {
+            EXPECT_EQ(folder.Read("PlayerData.save.bak"), step.kept);
+            EXPECT_EQ(folder.Names(), (Names{"PlayerData.save", "PlayerData.save.bak"}));
+        }
+    }
+    EXPECT_EQ(Files::BackupOf(Files::DataFolder() + "/PlayerData.save"),
+              (folder.path() / "PlayerData.save.bak").string());
+
+    // A queued write keeps it alike.
+    Files::WriteAllTextLater("PlayerData.save", "fifth", {}, host::Backup::KeepPrevious);
+    Files::FinishWrites();
+    EXPECT_EQ(folder.Read("PlayerData.save"), "fifth");
+    EXPECT_EQ(folder.Read("PlayerData.save.bak"), "fourth");
+}
+
 TEST_F(FilesTest, DeleteRemovesAndToleratesAnAbsentFile) {
     ASSERT_TRUE(Files::WriteAllText("a.txt", "x").ok());
     ASSERT_TRUE(Files::Delete("a.txt").ok());
@@ -413,6 +467,23 @@ TEST_F(FilesTest, AQueuedWriteLogsItsFolderSyncWarningAtDelivery) {
     Files::FinishWrites();
     EXPECT_EQ(answers.got, Names{"ok"});
     EXPECT_TRUE(log.Contains("could not sync the folder"));
+}
+
+// A backup that cannot be made only warns: the save itself matters more, and the earlier
+// backup (here: a folder in its place) is left alone. No second name is left behind.
+TEST_F(FilesTest, ABackupThatCannotBeMadeWarnsAndTheWriteGoesAhead) {
+    ASSERT_TRUE(Files::WriteAllText("PlayerData.save", "first").ok());
+    fs::create_directories(folder.path() / "PlayerData.save.bak" / "inside");
+    host::LogCapture log;
+    Answers answers;
+    Files::WriteAllTextLater("PlayerData.save", "second", answers.Done(),
+                             host::Backup::KeepPrevious);
+    Files::FinishWrites();
+    EXPECT_EQ(answers.got, Names{"ok"});
+    EXPECT_TRUE(log.Contains("could not keep")) << log.lines().size();
+    EXPECT_EQ(folder.Read("PlayerData.save"), "second");
+    EXPECT_TRUE(fs::is_directory(folder.path() / "PlayerData.save.bak" / "inside"));
+    EXPECT_EQ(folder.Names(), (Names{"PlayerData.save", "PlayerData.save.bak"}));
 }
 
 // --- the data folder check at start-up ------------------------------------------------------

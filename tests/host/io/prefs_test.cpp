@@ -22,6 +22,7 @@ class PrefsTest : public ::testing::Test {
     void SetUp() override { Prefs::Reload(); }
     void TearDown() override {
         Files::FinishWrites();
+        Files::SetFailPointForTests(host::FileFailPoint::None);
         Prefs::Reload();
     }
 
@@ -118,6 +119,53 @@ TEST_F(PrefsTest, CorruptFileReadsAsEmptyIsKeptAsideAndReported) {
     }
 }
 
+// One read error does not lose the store: the read is tried again. A file that still cannot be
+// read is kept aside, so the next change writes a new file beside it instead of over it.
+TEST_F(PrefsTest, AReadErrorIsTriedAgainAndAFileThatStaysUnreadableIsKeptAside) {
+    const std::string stored = R"({"MusicVolume":0,"Rank":7,"TapTutorial":1})";
+    folder.Write("prefs.json", stored);
+    Files::FailReadsForTests("prefs.json", 1);
+    EXPECT_EQ(Prefs::GetInt("Rank", 0), 7);
+    EXPECT_EQ(folder.Names(), Names{"prefs.json"});
+
+    Prefs::Reload();
+    Files::FailReadsForTests("prefs.json", Files::kReadAttempts);
+    LogCapture log;
+    EXPECT_FALSE(Prefs::HasKey("Rank"));
+    EXPECT_TRUE(log.Contains("prefs.json.unreadable-1"));
+    EXPECT_EQ(folder.Names(), Names{"prefs.json.unreadable-1"});
+
+    Prefs::SetInt("SFXVolume", 0);
+    Restart();
+    EXPECT_EQ(Prefs::GetInt("SFXVolume", 1), 0);
+    EXPECT_EQ(folder.Names(), (Names{"prefs.json", "prefs.json.unreadable-1"}));
+    EXPECT_EQ(folder.Read("prefs.json.unreadable-1"), stored);
+}
+
+// A file that cannot be kept aside is not replaced by the next change: the change stays in
+// memory, and the first write after the file could be kept aside stores it.
+TEST_F(PrefsTest, AnUnusableFileThatCannotBeKeptAsideIsNeverReplaced) {
+    folder.Write("prefs.json", "{\"Rank\": 7");
+    Files::SetFailPointForTests(host::FileFailPoint::MoveAside);
+    LogCapture log;
+    EXPECT_FALSE(Prefs::HasKey("Rank"));
+    EXPECT_TRUE(log.Contains("no change is stored"));
+    Prefs::SetInt("SFXVolume", 0);
+    EXPECT_FALSE(Prefs::Save().ok());
+    Files::FinishWrites();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(folder.Names(), Names{"prefs.json"});
+    EXPECT_EQ(folder.Read("prefs.json"), "{\"Rank\": 7");
+
+    Files::SetFailPointForTests(host::FileFailPoint::None);
+    Prefs::SetInt("MusicVolume", 0);
+    Restart();
+    EXPECT_EQ(Prefs::GetInt("SFXVolume", 1), 0);
+    EXPECT_EQ(Prefs::GetInt("MusicVolume", 1), 0);
+    EXPECT_EQ(folder.Names(), (Names{"prefs.json", "prefs.json.corrupt-1"}));
+    EXPECT_EQ(folder.Read("prefs.json.corrupt-1"), "{\"Rank\": 7");
+}
+
 TEST_F(PrefsTest, ChangingTheDataFolderReadsThatFolder) {
     Prefs::SetInt("a", 1);
     TempDataFolder other;
@@ -130,16 +178,18 @@ TEST_F(PrefsTest, ChangingTheDataFolderReadsThatFolder) {
 }
 
 TEST_F(PrefsTest, FailedWriteIsReportedAndKeepsTheValueForTheNextSave) {
-    std::filesystem::create_directories(folder.path() / "prefs.json");
+    EXPECT_FALSE(Prefs::HasKey("a"));  // read before the disk starts refusing
+    Files::SetFailPointForTests(host::FileFailPoint::Open);
     LogCapture log;
     Prefs::SetInt("a", 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);  // the outcome is not in yet
     Files::FinishWrites();
+    Files::SetFailPointForTests(host::FileFailPoint::None);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("prefs.json"));
     EXPECT_EQ(Prefs::GetInt("a", 0), 1);
+    EXPECT_TRUE(folder.Names().empty());
 
-    std::filesystem::remove(folder.path() / "prefs.json");
     ASSERT_TRUE(Prefs::Save().ok());
     Restart();
     EXPECT_EQ(Prefs::GetInt("a", 0), 1);
