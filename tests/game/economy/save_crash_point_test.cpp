@@ -30,6 +30,7 @@ using host::FileFault;
 using host::Files;
 
 const char* const kFile = "PlayerData.save";
+const char* const kBackup = "PlayerData.save.bak";
 
 // The files of a data folder, by name, with their bytes.
 using Disk = std::map<std::string, std::string>;
@@ -169,7 +170,10 @@ TEST_F(SaveCrashPointTest, AReplacedSaveIsAlwaysTheOldRecordOrTheNewOne) {
           FileFailPoint::Rename}) {
         SCOPED_TRACE(static_cast<int>(point));
         const Disk disk = SaveWith({point, false, n / 2}, oldText, next, false);
-        EXPECT_EQ(SaveFiles(disk), (Disk{{kFile, oldText}}));
+        // By the rename, the file it replaces has been kept as the backup.
+        Disk expected{{kFile, oldText}};
+        if (point == FileFailPoint::Rename) expected[kBackup] = oldText;
+        EXPECT_EQ(SaveFiles(disk), expected);
         check("failed", disk, old);
     }
 
@@ -208,11 +212,13 @@ TEST_F(SaveCrashPointTest, AReplacedSaveIsAlwaysTheOldRecordOrTheNewOne) {
     // A replace does not sync the folder: a power cut just after it may undo the rename, which
     // leaves the old file beside the whole new text.
     const Disk done = SaveWith({FileFailPoint::FolderSync, true}, oldText, next, false);
-    EXPECT_EQ(SaveFiles(done), (Disk{{kFile, nextText}}));
+    EXPECT_EQ(SaveFiles(done), (Disk{{kFile, nextText}, {kBackup, oldText}}));
     check("done", done, next);
     check("rename undone", Disk{{kFile, oldText}, {".PlayerData.save.tmp-1-1", nextText}}, old);
+    check("rename undone, backup kept",
+          Disk{{kFile, oldText}, {kBackup, oldText}, {".PlayerData.save.tmp-1-1", nextText}}, old);
 
-    EXPECT_EQ(starts, 5 + 1 + 5 + static_cast<int>(n + 1) + 2 + 2);
+    EXPECT_EQ(starts, 5 + 1 + 5 + static_cast<int>(n + 1) + 2 + 3);
     std::printf("[ figures  ] a save of %zu bytes replaced: %d starts on a crashed disk\n", n,
                 starts);
 }
