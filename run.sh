@@ -41,8 +41,9 @@ if [ "${1:-}" = "test" ]; then
 fi
 
 # Each target runs on a working corpus in build/fuzz/corpus/<target> that starts from the seeds in
-# fuzz/corpus/<target> and the kept crashes in fuzz/crashes/<target>; what libFuzzer adds stays in
-# the build folder. A crash stops the run with the input written to build/fuzz/crashes/<target>/:
+# fuzz/corpus/<target> and the kept crashes in fuzz/crashes/<target>, with the JSON tokens and
+# content names of fuzz/dict/<target>.dict where there is one; what libFuzzer adds stays in the
+# build folder. A crash stops the run with the input written to build/fuzz/crashes/<target>/:
 # fix its cause, then keep the input in fuzz/crashes/<target>/ so the test suite replays it.
 if [ "${1:-}" = "fuzz" ]; then
   seconds="${2:-60}"
@@ -55,9 +56,11 @@ if [ "${1:-}" = "fuzz" ]; then
     mkdir -p "$work" "$found"
     cp -n fuzz/corpus/"$target"/* "$work"/ 2>/dev/null || true
     cp -n fuzz/crashes/"$target"/* "$work"/ 2>/dev/null || true
+    dict=()
+    if [ -f "fuzz/dict/$target.dict" ]; then dict=(-dict="fuzz/dict/$target.dict"); fi
     echo "== $target: $seconds s"
     "./build/fuzz/viralrush_fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-      -max_len=65536 -print_final_stats=1 -artifact_prefix="$found/" "$work"
+      -max_len=65536 -print_final_stats=1 -artifact_prefix="$found/" "${dict[@]}" "$work"
   done
   exit 0
 fi

@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "backend/headless/bot.h"
-#include "fuzz_json.h"
+#include "fuzz_support.h"
 #include "fuzz_targets.h"
 
 namespace fuzz {

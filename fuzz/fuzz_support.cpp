@@ -1,4 +1,4 @@
-#include "fuzz_json.h"
+#include "fuzz_support.h"
 
 #include "fuzz_targets.h"
 #include "game/game_types.h"

@@ -1,4 +1,5 @@
-// Parsing as the program does: with exceptions, a fault becoming an error (ContentCache::Load).
+// What the targets share: parsing as the program does (with exceptions, a fault becoming an
+// error, as in ContentCache::Load) and the registration of the component types.
 #pragma once
 
 #include <cstddef>

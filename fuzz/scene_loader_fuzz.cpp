@@ -4,7 +4,7 @@
 // the repository's content folder, so that real templates are copied and overridden too.
 #include <cstdlib>
 
-#include "fuzz_json.h"
+#include "fuzz_support.h"
 #include "fuzz_targets.h"
 #include "host/core/engine.h"
 #include "host/core/log.h"

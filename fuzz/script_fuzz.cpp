@@ -1,6 +1,6 @@
 // A script file for headless runs, read and checked as --script does before a run.
 #include "backend/headless/script_player.h"
-#include "fuzz_json.h"
+#include "fuzz_support.h"
 #include "fuzz_targets.h"
 
 namespace fuzz {
