@@ -7,10 +7,16 @@
 #   ./run.sh test                  install what is missing, build the dev preset, run every test
 #                                  (the window tests on a virtual display), then the file and save
 #                                  tests under ThreadSanitizer (tsan preset)
+#   ./run.sh fuzz [SECONDS]        install clang, build the fuzz preset and run each libFuzzer
+#                                  target for SECONDS (60 by default) on a copy of its corpus
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./scripts/install-deps.sh
+if [ "${1:-}" = "fuzz" ]; then
+  ./scripts/install-deps.sh --fuzz
+else
+  ./scripts/install-deps.sh
+fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
@@ -33,6 +39,31 @@ if [ "${1:-}" = "test" ]; then
   cmake --preset tsan >/dev/null
   cmake --build --preset tsan -j "$jobs"
   run_tsan ctest --preset tsan -j "$jobs"
+  exit 0
+fi
+
+# Each target runs on a working corpus in build/fuzz/corpus/<target> that starts from the seeds in
+# fuzz/corpus/<target> and the kept crashes in fuzz/crashes/<target>, with the JSON tokens and
+# content names of fuzz/dict/<target>.dict where there is one; what libFuzzer adds stays in the
+# build folder. A crash stops the run with the input written to build/fuzz/crashes/<target>/:
+# fix its cause, then keep the input in fuzz/crashes/<target>/ so the test suite replays it.
+if [ "${1:-}" = "fuzz" ]; then
+  seconds="${2:-60}"
+  targets="save_record prefs scene_loader script bot_profile name_list"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
+  for target in $targets; do
+    work="build/fuzz/corpus/$target"
+    found="build/fuzz/crashes/$target"
+    mkdir -p "$work" "$found"
+    cp -n fuzz/corpus/"$target"/* "$work"/ 2>/dev/null || true
+    cp -n fuzz/crashes/"$target"/* "$work"/ 2>/dev/null || true
+    dict=()
+    if [ -f "fuzz/dict/$target.dict" ]; then dict=(-dict="fuzz/dict/$target.dict"); fi
+    echo "== $target: $seconds s"
+    "./build/fuzz/viralrush_fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+      -max_len=65536 -print_final_stats=1 -artifact_prefix="$found/" "${dict[@]}" "$work"
+  done
   exit 0
 fi
 

@@ -1,23 +1,47 @@
-// Feeds arbitrary bytes to the save file's readers: Base64, decryption and the record's JSON.
-// Whatever the bytes, each must answer with a value or an error, never crash or leak; a record
-// that reads must write back to text that reads as the same record.
-#include <cstddef>
-#include <cstdint>
+// The save file's readers on arbitrary bytes: Base64, decryption and the record's JSON, in the
+// order the game reads a save back (GameSaveHelper::RetrieveData). Whatever the bytes, each step
+// answers with a value or an error; a record that reads writes back to text that reads as the
+// same record. The bytes are also tried as the plain text of a save, encrypted and read back the
+// game's way, so that the record reader sees them past the decryption (as the game would after
+// a save of that text).
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_targets.h"
 #include "game/economy/encryptor_class.h"
 #include "game/economy/saved_data.h"
 #include "host/io/crypto.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace fuzz {
+namespace {
+
+void ReadRecord(std::string_view text) {
+    const host::Result<SavedData> record = SavedData::FromJsonText(text);
+    if (!record.ok()) return;
+    const host::Result<SavedData> again = SavedData::FromJsonText(record.value().ToJsonText());
+    if (!again.ok() || !(again.value() == record.value())) std::abort();
+}
+
+}  // namespace
+
+int FuzzSaveRecord(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     (void)host::Crypto::Base64Decode(text);
-    (void)EncryptorClass::Decrypt(text);
-    const host::Result<SavedData> record = SavedData::FromJsonText(text);
-    if (record.ok()) {
-        const host::Result<SavedData> again = SavedData::FromJsonText(record.value().ToJsonText());
-        if (!again.ok() || !(again.value() == record.value())) std::abort();
-    }
+    if (const host::Result<std::string> plain = EncryptorClass::Decrypt(text); plain.ok())
+        ReadRecord(plain.value());
+    ReadRecord(text);
+    const host::Result<std::string> sealed = EncryptorClass::Encrypt(text);
+    if (!sealed.ok()) return 0;
+    const host::Result<std::string> opened = EncryptorClass::Decrypt(sealed.value());
+    if (!opened.ok()) std::abort();
+    // A record is kept as ASCII (each UTF-8 sequence becomes '?'), so only ASCII comes back as
+    // it went in.
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii && opened.value() != text) std::abort();
+    ReadRecord(opened.value());
     return 0;
 }
+
+}  // namespace fuzz

@@ -1,31 +1,35 @@
-// Feeds arbitrary bytes to the scene loader as a scene file. Bad content must come back as load
-// errors, never as a crash, a leak or a change to the running scene.
-#include <cstddef>
-#include <cstdint>
+// A scene file, or a prefab file when the document has a "root", built into a staging scene as
+// the engine does before a scene goes live. Bad content must come back as load errors, never as
+// a crash, a leak or a change to the running scene. Prefabs the document names are taken from
+// the repository's content folder, so that real templates are copied and overridden too.
 #include <cstdlib>
-#include <string>
 
-#include "game/game_types.h"
+#include "fuzz_support.h"
+#include "fuzz_targets.h"
 #include "host/core/engine.h"
 #include "host/core/log.h"
 #include "host/core/scene_loader.h"
-#include "host/host_types.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool registered = [] {
-        host::Log::SetConsoleEnabled(false);
-        host::RegisterHostTypes();
-        RegisterGameTypes();
-        return true;
-    }();
-    (void)registered;
-    const nlohmann::json doc =
-        nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return 0;
+namespace fuzz {
+
+int FuzzSceneLoader(const uint8_t* data, size_t size) {
+    SetUpEngineTypes();
+    const host::LogCapture quiet;
+    nlohmann::json doc;
+    if (!ParseJson(data, size, doc)) return 0;
     host::Engine engine;
+    engine.SetContentFolder(SourceContentFolder());
     host::Scene staging(engine, false);
     host::SceneLoader loader(engine, staging, "fuzz.json");
-    loader.LoadScene(doc);
+    if (doc.is_object() && doc.contains("root")) {
+        host::SceneObject* root = loader.LoadPrefab(doc);
+        if ((root == nullptr) == loader.errors().empty()) std::abort();
+    } else {
+        const bool ok = loader.LoadScene(doc);
+        if (ok != loader.errors().empty()) std::abort();
+    }
     if (engine.scene().objectCount() != 0) std::abort();
     return 0;
 }
+
+}  // namespace fuzz

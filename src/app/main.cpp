@@ -19,11 +19,21 @@
 #include "host/host_types.h"
 #include "host/io/files.h"
 #include "host/platform/platform.h"
+#include "ui/random_name.h"
 
 namespace {
 
+// The names file, read as a NameGenerator reads it.
+std::vector<std::string> CheckNamesFile(const std::filesystem::path& file) {
+    RandomName names;
+    const host::Result<void> read = names.FillFields(file);
+    if (read.ok()) return {};
+    return {read.error()};
+}
+
 int RunContentCheck(const std::string& folder) {
-    const headless::ContentReport report = headless::CheckContent(folder);
+    const headless::ContentReport report =
+        headless::CheckContent(folder, {{"names.json", CheckNamesFile}});
     for (const std::string& e : report.errors)
         std::fprintf(stderr, "%s\n", e.c_str());
     fmt::print("{}: {} files checked, {} problem(s)\n", folder, report.filesChecked,

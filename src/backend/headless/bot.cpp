@@ -636,9 +636,11 @@ bool Bot::LoadJson(const Json& doc, const std::string& label) {
     if (r.Object(doc, "player", "")) ReadPlayer(r, doc["player"], p);
     float lanes = static_cast<float>(p.lanes);
     r.Number(doc, "lanes", lanes, "");
+    // Converted only once in range: a float far beyond an int has no int value.
     if (lanes < 2 || lanes > kMaxLanes || lanes != std::floor(lanes))
         r.Fail("lanes", "expected 2 to " + std::to_string(kMaxLanes));
-    p.lanes = static_cast<int>(lanes);
+    else
+        p.lanes = static_cast<int>(lanes);
     r.Number(doc, "lookAhead", p.lookAhead, "");
     r.Number(doc, "fingerY", p.fingerY, "");
     r.Number(doc, "startWait", p.startWait, "");

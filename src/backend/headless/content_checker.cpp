@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "backend/headless/bot.h"
 #include "backend/headless/script_player.h"
 #include "host/core/engine.h"
 #include "host/core/scene_loader.h"
@@ -49,9 +50,26 @@ class Problems {
     std::set<std::string> seen_;
 };
 
+// Runs the check of one file; whatever escapes it is reported against the file, so that one
+// file's fault never hides the problems of the files after it.
+template <class F>
+void CheckFile(ContentReport& report, Problems& problems, const std::string& label, F&& check) {
+    ++report.filesChecked;
+    try {
+        check();
+    } catch (const std::exception& e) {
+        problems.Add(label + ": cannot be checked: " + e.what());
+    }
+}
+
+bool IsThere(const fs::path& file) {
+    std::error_code ec;
+    return fs::exists(file, ec);
+}
+
 }  // namespace
 
-ContentReport CheckContent(const fs::path& folder) {
+ContentReport CheckContent(const fs::path& folder, const std::vector<ContentFileCheck>& more) {
     ContentReport report;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
@@ -63,30 +81,51 @@ ContentReport CheckContent(const fs::path& folder) {
     engine.SetContentFolder(folder);
     Problems problems(report);
     for (const fs::path& file : JsonFiles(folder / "prefabs", true)) {
-        ++report.filesChecked;
-        std::vector<host::LoadError> errors;
-        engine.LoadPrefab(fs::relative(file, folder).generic_string(), errors);
-        problems.Add(errors);
+        const std::string label = fs::relative(file, folder).generic_string();
+        CheckFile(report, problems, label, [&] {
+            std::vector<host::LoadError> errors;
+            engine.LoadPrefab(label, errors);
+            problems.Add(errors);
+        });
     }
     for (const fs::path& file : JsonFiles(folder / "scenes", false)) {
-        ++report.filesChecked;
         const std::string label = fs::relative(file, folder).generic_string();
-        nlohmann::json doc;
-        std::vector<host::LoadError> errors;
-        if (host::SceneLoader::ReadJsonFile(file, label, doc, errors)) {
-            host::Scene staging(engine, false);
-            host::SceneLoader loader(engine, staging, label);
-            loader.LoadScene(doc);
-            errors = loader.errors();
-        }
-        problems.Add(errors);
+        CheckFile(report, problems, label, [&] {
+            nlohmann::json doc;
+            std::vector<host::LoadError> errors;
+            if (host::SceneLoader::ReadJsonFile(file, label, doc, errors)) {
+                host::Scene staging(engine, false);
+                host::SceneLoader loader(engine, staging, label);
+                loader.LoadScene(doc);
+                errors = loader.errors();
+            }
+            problems.Add(errors);
+        });
     }
     for (const fs::path& file : JsonFiles(folder / "scripts", false)) {
-        ++report.filesChecked;
-        ScriptPlayer script;
-        script.Load(file);
-        for (const std::string& e : script.errors())
-            problems.Add(e);
+        CheckFile(report, problems, file.string(), [&] {
+            ScriptPlayer script;
+            script.Load(file);
+            for (const std::string& e : script.errors())
+                problems.Add(e);
+        });
+    }
+    // The profile --bot reads by default.
+    if (const fs::path profile = folder / "bot.json"; IsThere(profile)) {
+        CheckFile(report, problems, profile.string(), [&] {
+            Bot bot;
+            bot.Load(profile);
+            for (const std::string& e : bot.errors())
+                problems.Add(e);
+        });
+    }
+    for (const ContentFileCheck& c : more) {
+        const fs::path file = folder / c.file;
+        if (!IsThere(file)) continue;
+        CheckFile(report, problems, file.string(), [&] {
+            for (const std::string& e : c.check(file))
+                problems.Add(e);
+        });
     }
     return report;
 }

@@ -1,6 +1,7 @@
 #include "backend/headless/script_player.h"
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <set>
 
@@ -31,10 +32,45 @@ bool ReadKey(const std::string& name, host::Key& key) {
     return false;
 }
 
+// The text under `key`: `fallback` when the key is absent, "" when it holds something else (no
+// choice of the format is empty, so that is then refused as an unknown choice).
+std::string TextOr(const nlohmann::json& e, const char* key, const char* fallback) {
+    const auto it = e.find(key);
+    if (it == e.end()) return fallback;
+    return it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// An optional number of seconds, 0 or more.
+bool ReadDelay(const nlohmann::json& e, const char* key, double& out, std::string& err) {
+    const auto it = e.find(key);
+    if (it == e.end()) return true;
+    if (!it->is_number() || it->get<double>() < 0) {
+        err = "\"" + std::string(key) + "\" must be a number of seconds, 0 or more";
+        return false;
+    }
+    out = it->get<double>();
+    return true;
+}
+
+// An optional whole number that fits an int.
+bool ReadCode(const nlohmann::json& e, const char* key, int& out, std::string& err) {
+    const auto it = e.find(key);
+    if (it == e.end()) return true;
+    const bool fits = it->is_number_integer() && !it->is_number_unsigned()
+                          ? it->get<long long>() >= INT_MIN && it->get<long long>() <= INT_MAX
+                          : it->is_number_unsigned() && it->get<unsigned long long>() <= INT_MAX;
+    if (!fits) {
+        err = "\"" + std::string(key) + "\" must be a whole number";
+        return false;
+    }
+    out = it->get<int>();
+    return true;
+}
+
 bool ReadAdOutcome(const nlohmann::json& e, AdUnitKind& kind, SimulatedAdService::Outcome& out,
                    std::string& err) {
     using Outcome = SimulatedAdService::Outcome;
-    const std::string k = e.value("kind", "");
+    const std::string k = TextOr(e, "kind", "");
     if (k == "rewarded")
         kind = AdUnitKind::Rewarded;
     else if (k == "interstitial")
@@ -45,7 +81,7 @@ bool ReadAdOutcome(const nlohmann::json& e, AdUnitKind& kind, SimulatedAdService
         err = "\"kind\" must be rewarded, interstitial or banner";
         return false;
     }
-    const std::string load = e.value("load", "fill");
+    const std::string load = TextOr(e, "load", "fill");
     if (load == "fill")
         out.load = Outcome::Load::Fill;
     else if (load == "no_fill")
@@ -56,7 +92,7 @@ bool ReadAdOutcome(const nlohmann::json& e, AdUnitKind& kind, SimulatedAdService
         err = "\"load\" must be fill, no_fill or fail";
         return false;
     }
-    const std::string show = e.value("show", "reward");
+    const std::string show = TextOr(e, "show", "reward");
     if (show == "reward")
         out.show = Outcome::Show::Reward;
     else if (show == "early_close")
@@ -67,11 +103,13 @@ bool ReadAdOutcome(const nlohmann::json& e, AdUnitKind& kind, SimulatedAdService
         err = "\"show\" must be reward, early_close or display_fail";
         return false;
     }
-    out.loadDelay = e.value("load_delay", out.loadDelay);
-    out.displayDelay = e.value("display_delay", out.displayDelay);
-    out.closeDelay = e.value("close_delay", out.closeDelay);
-    out.loadErrorCode = e.value("error_code", out.loadErrorCode);
-    out.displayErrorCode = e.value("error_code", out.displayErrorCode);
+    if (!ReadDelay(e, "load_delay", out.loadDelay, err) ||
+        !ReadDelay(e, "display_delay", out.displayDelay, err) ||
+        !ReadDelay(e, "close_delay", out.closeDelay, err) ||
+        !ReadCode(e, "error_code", out.loadErrorCode, err)) {
+        return false;
+    }
+    out.displayErrorCode = out.loadErrorCode;
     return true;
 }
 
@@ -111,7 +149,7 @@ void ScriptPlayer::CheckStep(const nlohmann::json& e, int index, const std::stri
     const std::string where = label + ": event " + std::to_string(index);
     auto fail = [&](const std::string& what) { errors_.push_back(where + ": " + what); };
     if (!e.is_object()) return fail("expected an object");
-    const std::string action = e.value("do", "");
+    const std::string action = TextOr(e, "do", "");
     if (!kActions.contains(action)) {
         return fail("\"do\" must be one of touch, key, tap, call, set, ad");
     }
@@ -127,7 +165,7 @@ void ScriptPlayer::CheckStep(const nlohmann::json& e, int index, const std::stri
         return fail("\"at\" must be a number of seconds, 0 or more");
     }
     if (action == "touch") {
-        const std::string phase = e.value("phase", "");
+        const std::string phase = TextOr(e, "phase", "");
         if (phase != "down" && phase != "drag" && phase != "up") {
             return fail("\"phase\" must be down, drag or up");
         }
@@ -152,6 +190,9 @@ void ScriptPlayer::CheckStep(const nlohmann::json& e, int index, const std::stri
             return fail("\"operation\" must name an operation");
         }
         if (e.contains("args") && !e["args"].is_array()) return fail("\"args\" must be a list");
+        if (e.contains("component") && !e["component"].is_string()) {
+            return fail("\"component\" must name a component type");
+        }
     }
     if (action == "set") {
         if (!e.contains("component") || !e["component"].is_string()) {

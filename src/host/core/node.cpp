@@ -175,7 +175,11 @@ Node* Node::Find(std::string_view name) const {
 
 void Node::Detach() {
     if (parent_ == nullptr) return;
-    std::erase(parent_->children_, this);
+    // Searched from the back: a subtree is freed last child first, and a search from the front
+    // made freeing a parent of n children take n * n steps.
+    std::vector<Node*>& siblings = parent_->children_;
+    const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
     parent_ = nullptr;
 }
 

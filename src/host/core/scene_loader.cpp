@@ -93,8 +93,12 @@ SceneObject* SceneLoader::BuildObject(const nlohmann::json& data, Node* parent,
         Error(parentPath, "", "an object entry must be a JSON object");
         return nullptr;
     }
-    const std::string name = data.value("name", std::string("Object"));
+    // A name that is not a text is an error on the object, which goes on as "Object".
+    const auto nameEntry = data.find("name");
+    const bool named = nameEntry != data.end() && nameEntry->is_string();
+    const std::string name = named ? nameEntry->get<std::string>() : std::string("Object");
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (nameEntry != data.end() && !named) Error(path, "name", "expected a text");
     for (const auto& [key, value] : data.items()) {
         if (!kObjectKeys.contains(key)) Error(path, key, "unknown key");
     }
@@ -122,7 +126,7 @@ SceneObject* SceneLoader::BuildObject(const nlohmann::json& data, Node* parent,
             return nullptr;
         }
         object = into_.Instantiate(*templ, parent);
-        if (member("name") != nullptr) object->SetName(name);
+        if (named) object->SetName(name);
     } else {
         object = into_.CreateObject(name, parent);
     }

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "game/game_types.h"
 #include "host/core/log.h"
 #include "host/host_types.h"
 #include "host/temp_data_folder.h"
+#include "ui/name_list.h"
 
 namespace {
 
@@ -81,6 +83,36 @@ TEST_F(ContentCheckerTest, EachProblemIsReportedOnce) {
     EXPECT_EQ(count("scenes/s.json: C [prefab]"), 1);
     EXPECT_EQ(count("scenes/s.json: D [prefab]"), 1);
     EXPECT_EQ(report.errors.size(), 5u);
+}
+
+// The bot profile and the files the game layer reads are checked with the scripts, and a value
+// of the wrong kind or a number beyond a double is a line naming the file, never an exception
+// that ends the check.
+TEST_F(ContentCheckerTest, ProfileNamesAndScriptValuesOfTheWrongKindAreNamed) {
+    host_test::TempDataFolder folder;
+    const auto& root = folder.path();
+    std::filesystem::create_directories(root / "scripts");
+    std::ofstream(root / "bot.json") << R"({"lanes": 1e30, "targets": [{"tag": 3}]})";
+    std::ofstream(root / "names.json") << R"({"boys": [1e400]})";
+    std::ofstream(root / "scripts" / "s.json") << R"({"events": [{"at": 1, "do": 5},
+        {"do": "ad", "kind": "banner", "error_code": "x"},
+        {"at": 1, "do": "call", "object": "A", "operation": "B", "component": 7}]})";
+    const auto names = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        const host::Result<NameList> list = NameList::Parse(text, file.string());
+        return list.ok() ? std::vector<std::string>{} : std::vector<std::string>{list.error()};
+    };
+    host::LogCapture quiet;
+    const headless::ContentReport report = headless::CheckContent(root, {{"names.json", names}});
+    EXPECT_EQ(report.filesChecked, 3);
+    for (const char* part :
+         {"bot.json: lanes: expected 2 to 64", "bot.json: targets[0].tag: expected a text",
+          "names.json: not valid JSON", "s.json: event 0: \"do\" must be one of",
+          "s.json: event 1: \"error_code\" must be a whole number",
+          "s.json: event 2: \"component\" must name a component type"}) {
+        EXPECT_TRUE(AnyContains(report.errors, part)) << part;
+    }
 }
 
 }  // namespace

@@ -175,6 +175,8 @@ TEST_F(SceneLoaderTest, ReportsEveryErrorWithFileObjectPathAndField) {
          "scenes/s.json", "B", "id", "used twice"},
         {"bad pose", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "scenes/s.json", "A",
          "position", "3 numbers"},
+        {"name that is not a text", R"({"objects": [{"name": "A", "children": [{"name": 0}]}]})",
+         "scenes/s.json", "A/Object", "name", "expected a text"},
         {"missing prefab", R"({"objects": [{"name": "P", "prefab": "prefabs/none.json"}]})",
          "scenes/s.json", "P", "prefab", "could not be loaded"},
         {"prefab outside the content folder",
