@@ -12,12 +12,12 @@
 #include "backend/sdl/gl_renderer.h"
 #include "backend/sdl/gl_test_context.h"
 #include "host/core/engine.h"
+#include "host/render/camera.h"
 #include "host/render/material.h"
 #include "host/render/mesh.h"
 #include "util/math.h"
 
 namespace host {
-class Camera;
 class SceneObject;
 }  // namespace host
 
