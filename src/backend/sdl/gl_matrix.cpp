@@ -35,8 +35,8 @@ GlMatrix GlMatrix::Pose(util::Vec3 position, util::Quat rotation, util::Vec3 sca
     const util::Vec3 y = rotation * util::Vec3::Up() * scale.y;
     const util::Vec3 z = rotation * util::Vec3::Forward() * scale.z;
     GlMatrix r;
-    r.m = {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, position.x, position.y, position.z,
-           1};
+    r.m = {x.x, x.y, x.z, 0, y.x,        y.y,        y.z,        0,
+           z.x, z.y, z.z, 0, position.x, position.y, position.z, 1};
     return r;
 }
 

@@ -40,8 +40,9 @@ struct Lighting {
 Lighting LightingOf(const host::Light* light) {
     const host::Light defaults;
     const host::Light& l = light ? *light : defaults;
-    const util::Vec3 direction = light ? light->transform().forward()
-                                       : util::Quat::Euler(kDefaultSunAngles) * util::Vec3::Forward();
+    const util::Vec3 direction = light
+                                     ? light->transform().forward()
+                                     : util::Quat::Euler(kDefaultSunAngles) * util::Vec3::Forward();
     const util::Color c{l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity};
     return {direction, c, l.ambient, l.fogColor, l.fogStart, l.fogEnd};
 }
@@ -121,8 +122,7 @@ class SceneRenderer final : public GlRenderer {
         }
     }
 
-    void DrawOverlayRect(float x, float y, float width, float height,
-                         util::Color color) override {
+    void DrawOverlayRect(float x, float y, float width, float height, util::Color color) override {
         painter_->Rect({x, y, width, height}, color, textures_->white());
         painter_->Flush(programs_.screen, widthPx_, heightPx_, stats_);
     }
@@ -189,9 +189,10 @@ class SceneRenderer final : public GlRenderer {
         glBindVertexArray(0);
 
         shadowDisc_ = std::make_shared<host::Mesh>();
-        shadowDisc_->SetGeometry({{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}},
-                                 {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}},
-                                 {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {0, 1, 2, 0, 2, 3});
+        shadowDisc_->SetGeometry(
+            {{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}},
+            {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}},
+            {0, 1, 2, 0, 2, 3});
     }
 
     void DrawWorld(host::Engine& engine, const View& view, const Lighting& lighting) {
@@ -210,7 +211,8 @@ class SceneRenderer final : public GlRenderer {
         SetView(mesh, view, lighting);
         glUniform3f(mesh.Uniform("uLightDirection"), lighting.direction.x, lighting.direction.y,
                     lighting.direction.z);
-        glUniform3f(mesh.Uniform("uLightColor"), lighting.color.r, lighting.color.g, lighting.color.b);
+        glUniform3f(mesh.Uniform("uLightColor"), lighting.color.r, lighting.color.g,
+                    lighting.color.b);
         glUniform3f(mesh.Uniform("uAmbient"), lighting.ambient.r, lighting.ambient.g,
                     lighting.ambient.b);
         glUniform1i(mesh.Uniform("uTexture"), 0);
@@ -238,8 +240,8 @@ class SceneRenderer final : public GlRenderer {
             glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(b.count));
             ++stats_.drawCalls;
-            stats_.triangles += static_cast<long long>(b.mesh->indexCount / 3) *
-                                static_cast<long long>(b.count);
+            stats_.triangles +=
+                static_cast<long long>(b.mesh->indexCount / 3) * static_cast<long long>(b.count);
         }
     }
 
@@ -275,7 +277,8 @@ class SceneRenderer final : public GlRenderer {
         glBindTexture(GL_TEXTURE_2D, atlas_.texture());
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(worldArray_);
-        UploadStream(worldBuffer_, world.vertices().data(), world.vertices().size() * sizeof(float));
+        UploadStream(worldBuffer_, world.vertices().data(),
+                     world.vertices().size() * sizeof(float));
         for (const VertexRuns::Run& run : world.runs()) {
             glBindTexture(GL_TEXTURE_2D, run.texture != 0 ? run.texture : textures_->white());
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first),

@@ -26,8 +26,9 @@ std::vector<uint8_t> BottomRowFirst(const host::Texture& texture) {
     std::vector<uint8_t> flipped(texture.pixels.size());
     for (int y = 0; y < texture.height; ++y) {
         const size_t from = static_cast<size_t>(texture.height - 1 - y) * rowBytes;
-        std::copy_n(texture.pixels.begin() + static_cast<std::ptrdiff_t>(from), rowBytes,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * rowBytes));
+        std::copy_n(
+            texture.pixels.begin() + static_cast<std::ptrdiff_t>(from), rowBytes,
+            flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * rowBytes));
     }
     return flipped;
 }

@@ -85,12 +85,11 @@ std::vector<GlyphAtlas::Quad> GlyphAtlas::Layout(std::string_view text, float* w
         const float w = g.x1 - g.x0, h = g.y1 - g.y0;
         if (w > 0 && h > 0) {
             const float left = pen + g.xoff, top = -g.yoff;
-            quads.push_back({left / kBakedLineHeight, (top - h) / kBakedLineHeight,
-                             (left + w) / kBakedLineHeight, top / kBakedLineHeight,
-                             g.x0 / static_cast<float>(atlasWidth_),
-                             g.y1 / static_cast<float>(atlasHeight_),
-                             g.x1 / static_cast<float>(atlasWidth_),
-                             g.y0 / static_cast<float>(atlasHeight_)});
+            quads.push_back(
+                {left / kBakedLineHeight, (top - h) / kBakedLineHeight,
+                 (left + w) / kBakedLineHeight, top / kBakedLineHeight,
+                 g.x0 / static_cast<float>(atlasWidth_), g.y1 / static_cast<float>(atlasHeight_),
+                 g.x1 / static_cast<float>(atlasWidth_), g.y0 / static_cast<float>(atlasHeight_)});
         }
         pen += g.advance;
     }

@@ -40,7 +40,8 @@ util::Vec3 Velocity(const host::ParticleEffect& effect, uint32_t seed, int k) {
 int EmittedBy(const host::ParticleEffect& effect, double age) {
     const int burst = std::max(effect.burstCount, 0);
     if (effect.rate <= 0) return burst;
-    const double emitting = effect.looping ? age : std::min(age, static_cast<double>(effect.duration));
+    const double emitting =
+        effect.looping ? age : std::min(age, static_cast<double>(effect.duration));
     return burst + static_cast<int>(std::floor(std::max(emitting, 0.0) * effect.rate));
 }
 
@@ -74,8 +75,9 @@ void ParticleSystem::Step(host::ParticleEffect& effect, State& state, double now
     const int burst = std::max(effect.burstCount, 0);
     for (; state.emitted < due; ++state.emitted) {
         const int k = state.emitted;
-        const double birth =
-            k < burst ? state.start : state.start + (k - burst + 1) / static_cast<double>(effect.rate);
+        const double birth = k < burst
+                                 ? state.start
+                                 : state.start + (k - burst + 1) / static_cast<double>(effect.rate);
         state.alive.push_back({birth, origin, Velocity(effect, state.seed, k)});
     }
     const float lifetime = std::max(effect.lifetime, 0.01f);
@@ -88,9 +90,10 @@ void ParticleSystem::Step(host::ParticleEffect& effect, State& state, double now
     for (const Particle& p : state.alive) {
         const auto t = static_cast<float>(now - p.birth);
         const float life = t / lifetime;
-        const util::Vec3 at = p.origin + p.velocity * t + util::Vec3{0, -0.5f * effect.gravity * t * t, 0};
-        billboards_.push_back({at.x, at.y, at.z, effect.size * (1 - 0.5f * life), c.r, c.g, c.b,
-                               c.a * (1 - life)});
+        const util::Vec3 at =
+            p.origin + p.velocity * t + util::Vec3{0, -0.5f * effect.gravity * t * t, 0};
+        billboards_.push_back(
+            {at.x, at.y, at.z, effect.size * (1 - 0.5f * life), c.r, c.g, c.b, c.a * (1 - life)});
     }
 }
 

@@ -133,16 +133,16 @@ void SceneBatcher::Collect(host::Engine& engine, GlMeshCache& meshes, GlTextureC
             if (!component->enabled()) continue;
             host::Component* c = component.get();
             if (auto* r = dynamic_cast<host::Renderer*>(c)) {
-                const GlMeshCache::Entry* mesh = HasTriangles(*r) ? meshes.Prepare(r->mesh) : nullptr;
+                const GlMeshCache::Entry* mesh =
+                    HasTriangles(*r) ? meshes.Prepare(r->mesh) : nullptr;
                 if (mesh == nullptr) continue;
                 const host::Material* material = r->sharedMaterial().get();
                 const util::Color color = material ? material->color : util::Color::White();
                 if (color.a <= 0) continue;
                 const GlMatrix model = PoseOf(o.transform());
-                const GLuint texture =
-                    textures.Prepare(material ? material->mainTexture : nullptr);
-                items_.push_back(
-                    {{mesh, texture, model.Mirrors(), color.a < 1, 0, 0}, InstanceOf(model, color)});
+                const GLuint texture = textures.Prepare(material ? material->mainTexture : nullptr);
+                items_.push_back({{mesh, texture, model.Mirrors(), color.a < 1, 0, 0},
+                                  InstanceOf(model, color)});
             } else if (auto* label = dynamic_cast<host::Text3D*>(c)) {
                 AddLabel(world_, *label, atlas);
             } else if (auto* sprite = dynamic_cast<host::SpriteRenderer*>(c)) {

@@ -99,8 +99,9 @@ void UiPainter::Rect(util::Rect pixels, util::Color color, GLuint texture, util:
 void UiPainter::Text(std::string_view text, util::Vec2 baselineStart, float pixelHeight,
                      util::Color color) {
     for (const GlyphAtlas::Quad& q : atlas_.Layout(text)) {
-        const util::Rect at{baselineStart.x + q.x0 * pixelHeight, baselineStart.y + q.y0 * pixelHeight,
-                            (q.x1 - q.x0) * pixelHeight, (q.y1 - q.y0) * pixelHeight};
+        const util::Rect at{baselineStart.x + q.x0 * pixelHeight,
+                            baselineStart.y + q.y0 * pixelHeight, (q.x1 - q.x0) * pixelHeight,
+                            (q.y1 - q.y0) * pixelHeight};
         Quad(at, {q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0}, color, Sampling::Coverage, 0);
     }
 }
@@ -119,7 +120,8 @@ void UiPainter::TextInBox(std::string_view text, util::Rect box, float pixelHeig
 void UiPainter::AddCanvases(host::Engine& engine, int widthPx, int heightPx,
                             GlTextureCache& textures) {
     const host::Input& input = host::Input::Current();
-    const float sx = static_cast<float>(widthPx) / static_cast<float>(std::max(input.screenWidth(), 1));
+    const float sx =
+        static_cast<float>(widthPx) / static_cast<float>(std::max(input.screenWidth(), 1));
     const float sy =
         static_cast<float>(heightPx) / static_cast<float>(std::max(input.screenHeight(), 1));
     for (host::Canvas* canvas : CanvasesInOrder(engine)) {

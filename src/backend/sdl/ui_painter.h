@@ -31,8 +31,7 @@ class UiPainter {
     UiPainter& operator=(const UiPainter&) = delete;
 
     // A rectangle of `texture` (uv: the part of it, in texture coordinates) tinted by `color`.
-    void Rect(util::Rect pixels, util::Color color, GLuint texture,
-              util::Rect uv = {0, 0, 1, 1});
+    void Rect(util::Rect pixels, util::Color color, GLuint texture, util::Rect uv = {0, 0, 1, 1});
     // One line of text from its baseline's left end, `pixelHeight` from descent to ascent.
     void Text(std::string_view text, util::Vec2 baselineStart, float pixelHeight,
               util::Color color);

@@ -78,8 +78,11 @@ TEST_F(UiLayerTest, GroupAlphaFadesEverythingBelowIt) {
     for (const float alpha : {1.0f, 0.5f, 0.0f}) {
         group->alpha = alpha;
         Draw();
-        const auto expected = [&](int sky) { return static_cast<int>(sky + (255 - sky) * alpha + 0.5f); };
-        EXPECT_TRUE(Near(At(30, 30), {expected(sky_.r), expected(sky_.g), expected(sky_.b), 255}, 2))
+        const auto expected = [&](int sky) {
+            return static_cast<int>(sky + (255 - sky) * alpha + 0.5f);
+        };
+        EXPECT_TRUE(
+            Near(At(30, 30), {expected(sky_.r), expected(sky_.g), expected(sky_.b), 255}, 2))
             << alpha;
     }
     EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 0);

@@ -30,7 +30,8 @@ std::shared_ptr<host::Mesh> MakeBoxMesh() {
     std::vector<util::Vec3> positions, normals;
     std::vector<util::Vec2> uvs;
     std::vector<uint32_t> indices;
-    const util::Vec3 faces[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const util::Vec3 faces[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                 {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
     for (const util::Vec3 n : faces) {
         const util::Vec3 u = n.x != 0 ? util::Vec3{0, 0, 1} : util::Vec3{1, 0, 0};
         // In this left-handed space (u, u x n) runs counter-clockwise seen from the side n faces.
@@ -83,8 +84,9 @@ void RendererTest::Draw() {
     if (dir == nullptr) return;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     static int frame = 0;
-    const std::filesystem::path file = std::filesystem::path(dir) /
-                                       (std::string(test->name()) + "_" + std::to_string(frame++) + ".png");
+    const std::filesystem::path file =
+        std::filesystem::path(dir) /
+        (std::string(test->name()) + "_" + std::to_string(frame++) + ".png");
     stbi_write_png(file.string().c_str(), kWidth, kHeight, 4, pixels_.data(), kWidth * 4);
 }
 
@@ -102,8 +104,8 @@ Rgba RendererTest::Pixel(int x, int y) const {
                ")";
     };
     if (ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << text(actual) << " is not within " << tolerance << " of "
-                                         << text(expected);
+    return ::testing::AssertionFailure()
+           << text(actual) << " is not within " << tolerance << " of " << text(expected);
 }
 
 Rgba ToRgba(util::Color c) {
