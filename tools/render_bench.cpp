@@ -4,8 +4,9 @@
 // frames per second of the drawing alone, the median and worst frame times, and the draw calls
 // and triangles of the frames. It needs a display: under CI, run it through xvfb-run with
 // LIBGL_ALWAYS_SOFTWARE=1 (llvmpipe). See docs/performance.md, section "Window".
-//   viralrush_render_bench [--png FILE [SECONDS]]   FILE: the frame at SECONDS (default: the
-//   last one), to look at
+//   viralrush_render_bench [--reference] [--png FILE [SECONDS]]
+// --reference draws the scene of tools/reference_scene.h instead of the game's; FILE receives the
+// frame at SECONDS (default: the last one), to look at.
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
@@ -28,6 +29,7 @@
 #include "host/host_types.h"
 #include "host/io/files.h"
 #include "host/platform/input.h"
+#include "reference_scene.h"
 
 namespace {
 
@@ -47,8 +49,12 @@ double Percentile(std::vector<double> values, double p) {
 
 int main(int argc, char** argv) {
     const fs::path source = VIRALRUSH_SOURCE_DIR;
-    const std::string png = argc > 2 && std::string(argv[1]) == "--png" ? argv[2] : "";
-    double pngAt = argc > 3 ? std::atof(argv[3]) : kSeconds;
+    int arg = 1;
+    const bool reference = arg < argc && std::string(argv[arg]) == "--reference";
+    if (reference) ++arg;
+    const std::string png =
+        arg + 1 < argc && std::string(argv[arg]) == "--png" ? argv[arg + 1] : "";
+    double pngAt = arg + 2 < argc ? std::atof(argv[arg + 2]) : kSeconds;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "no display: %s\n", SDL_GetError());
         return 1;
@@ -90,7 +96,12 @@ int main(int argc, char** argv) {
         options.seed = 1;
         headless::HeadlessRunner runner(engine, options);
         runner.SetScript(&script);
-        if (!script.Load(source / "content/scripts/test_level_2.json") || !runner.Prepare(error)) {
+        host::SceneObject* referenceRunner = nullptr;
+        if (reference) {
+            engine.LoadEmptyScene("Reference");
+            referenceRunner = render_bench::BuildReferenceScene(engine);
+        } else if (!script.Load(source / "content/scripts/test_level_2.json") ||
+                   !runner.Prepare(error)) {
             std::fprintf(stderr, "the track tour does not load: %s\n", error.c_str());
             return 1;
         }
@@ -99,7 +110,12 @@ int main(int argc, char** argv) {
         std::vector<double> drawCalls, triangles;
         const int frames = static_cast<int>(kSeconds / options.step);
         for (int i = 0; i < frames; ++i) {
-            runner.Step();
+            if (reference) {
+                engine.Frame(options.step);
+                render_bench::MoveAlong(engine, *referenceRunner, engine.clock().time());
+            } else {
+                runner.Step();
+            }
             const auto start = std::chrono::steady_clock::now();
             renderer->DrawScene(engine, kWidth, kHeight);
             glFinish();
