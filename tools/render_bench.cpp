@@ -74,7 +74,11 @@ int main(int argc, char** argv) {
     int status = 1;
     {
         std::string error;
+        const auto createStart = std::chrono::steady_clock::now();
         auto renderer = sdl::GlRenderer::Create(error);
+        const double createMs = std::chrono::duration<double, std::milli>(
+                                    std::chrono::steady_clock::now() - createStart)
+                                    .count();
         if (!renderer) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
@@ -129,14 +133,21 @@ int main(int argc, char** argv) {
                 pngAt = kSeconds * 2;
             }
         }
-        const double median = Percentile(frameMs, 0.5);
-        std::printf("%d frames at %dx%d (%s)\n", frames, kWidth, kHeight,
-                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        // The first frames of a context pay for the driver compiling its shader variants and for
+        // the uploads; they are reported apart from the steady frames.
+        constexpr size_t kWarmUp = 60;
+        const std::vector<double> steady(frameMs.begin() + static_cast<std::ptrdiff_t>(kWarmUp),
+                                         frameMs.end());
+        const double median = Percentile(steady, 0.5);
+        std::printf("%d frames at %dx%d (%s), renderer made in %.1f ms, first frame %.1f ms\n",
+                    frames, kWidth, kHeight,
+                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)), createMs,
+                    frameMs.front());
         std::printf(
-            "%.1f fps, frame %.2f ms median, %.2f ms worst, %.0f draw calls median, %.0f "
-            "most, %.0f triangles median\n",
-            1000.0 / median, median, Percentile(frameMs, 1.0), Percentile(drawCalls, 0.5),
-            Percentile(drawCalls, 1.0), Percentile(triangles, 0.5));
+            "%.1f fps, frame %.2f ms median, %.2f ms 99th percentile, %.2f ms worst after "
+            "the first second, %.0f draw calls median, %.0f most, %.0f triangles median\n",
+            1000.0 / median, median, Percentile(steady, 0.99), Percentile(steady, 1.0),
+            Percentile(drawCalls, 0.5), Percentile(drawCalls, 1.0), Percentile(triangles, 0.5));
         host::Log::SetConsoleEnabled(true);
         host::Files::SetDataFolder("");
         status = 0;
