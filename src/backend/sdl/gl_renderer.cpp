@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include "backend/sdl/gl_matrix.h"
 #include "backend/sdl/gl_mesh_cache.h"
@@ -196,7 +197,12 @@ class SceneRenderer final : public GlRenderer {
     }
 
     void DrawWorld(host::Engine& engine, const View& view, const Lighting& lighting) {
-        batcher_.Collect(engine, meshes_, *textures_, atlas_);
+        // Past the fog's end nothing is left to see; the far plane cuts off sooner when nearer.
+        const ViewVolume volume(view.viewProjection, view.eye,
+                                lighting.fogEnd > lighting.fogStart
+                                    ? lighting.fogEnd
+                                    : std::numeric_limits<float>::infinity());
+        batcher_.Collect(engine, volume, meshes_, *textures_, atlas_);
         const std::vector<MeshInstance>& instances = batcher_.instances();
         UploadStream(instanceBuffer_, instances.data(), instances.size() * sizeof(MeshInstance));
 

@@ -88,12 +88,27 @@ GlMatrix PoseOf(const host::Node& node) {
     return GlMatrix::Pose(node.position(), node.rotation(), node.lossyScale());
 }
 
-void AddLabel(VertexRuns& runs, const host::Text3D& label, const GlyphAtlas& atlas) {
+float LargestScale(const host::Node& node) {
+    const util::Vec3 s = node.lossyScale();
+    return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+// The sphere around a mesh's bounds as the pose places it.
+bool InView(const ViewVolume& view, const GlMatrix& model, const host::Node& node,
+            const host::Bounds& bounds) {
+    return view.Sees(model.TransformPoint(bounds.center),
+                     bounds.extents().Length() * LargestScale(node));
+}
+
+void AddLabel(VertexRuns& runs, const host::Text3D& label, const GlyphAtlas& atlas,
+              const ViewVolume& view) {
     if (label.text.empty() || label.color.a <= 0) return;
     float width = 0;
     const std::vector<GlyphAtlas::Quad> quads = atlas.Layout(label.text, &width);
     const float h = label.fontSizeMax * SceneBatcher::kTextWorldUnitsPerSize;
-    const GlMatrix pose = PoseOf(label.transform());
+    const host::Node& node = label.transform();
+    if (!view.Sees(node.position(), (width + 1) * h * LargestScale(node))) return;
+    const GlMatrix pose = PoseOf(node);
     const float left = -width * h / 2, base = -atlas.middle() * h;
     for (const GlyphAtlas::Quad& q : quads) {
         AddWorldQuad(runs, pose,
@@ -103,11 +118,14 @@ void AddLabel(VertexRuns& runs, const host::Text3D& label, const GlyphAtlas& atl
 }
 
 // A sprite is one unit tall in its object's plane, as wide as its picture's proportions say.
-void AddSprite(VertexRuns& runs, const host::SpriteRenderer& sprite, GlTextureCache& textures) {
+void AddSprite(VertexRuns& runs, const host::SpriteRenderer& sprite, GlTextureCache& textures,
+               const ViewVolume& view) {
     if (sprite.color.a <= 0) return;
     const host::Texture* t = sprite.sprite.get();
     const float aspect =
         t && t->width > 0 && t->height > 0 ? static_cast<float>(t->width) / t->height : 1.0f;
+    const host::Node& node = sprite.transform();
+    if (!view.Sees(node.position(), (aspect + 1) * LargestScale(node))) return;
     const GLuint texture = textures.Prepare(sprite.sprite);
     const Sampling sampling = texture == textures.white() ? Sampling::Plain : Sampling::Texture;
     AddWorldQuad(runs, PoseOf(sprite.transform()), {-aspect / 2, -0.5f, aspect, 1}, {0, 0, 1, 1},
@@ -116,8 +134,8 @@ void AddSprite(VertexRuns& runs, const host::SpriteRenderer& sprite, GlTextureCa
 
 }  // namespace
 
-void SceneBatcher::Collect(host::Engine& engine, GlMeshCache& meshes, GlTextureCache& textures,
-                           const GlyphAtlas& atlas) {
+void SceneBatcher::Collect(host::Engine& engine, const ViewVolume& view, GlMeshCache& meshes,
+                           GlTextureCache& textures, const GlyphAtlas& atlas) {
     items_.clear();
     batches_.clear();
     instances_.clear();
@@ -133,20 +151,21 @@ void SceneBatcher::Collect(host::Engine& engine, GlMeshCache& meshes, GlTextureC
             if (!component->enabled()) continue;
             host::Component* c = component.get();
             if (auto* r = dynamic_cast<host::Renderer*>(c)) {
-                const GlMeshCache::Entry* mesh =
-                    HasTriangles(*r) ? meshes.Prepare(r->mesh) : nullptr;
-                if (mesh == nullptr) continue;
+                if (!HasTriangles(*r)) continue;
                 const host::Material* material = r->sharedMaterial().get();
                 const util::Color color = material ? material->color : util::Color::White();
                 if (color.a <= 0) continue;
                 const GlMatrix model = PoseOf(o.transform());
+                if (!InView(view, model, o.transform(), r->mesh->bounds)) continue;
+                const GlMeshCache::Entry* mesh = meshes.Prepare(r->mesh);
+                if (mesh == nullptr) continue;
                 const GLuint texture = textures.Prepare(material ? material->mainTexture : nullptr);
                 items_.push_back({{mesh, texture, model.Mirrors(), color.a < 1, 0, 0},
                                   InstanceOf(model, color)});
             } else if (auto* label = dynamic_cast<host::Text3D*>(c)) {
-                AddLabel(world_, *label, atlas);
+                AddLabel(world_, *label, atlas, view);
             } else if (auto* sprite = dynamic_cast<host::SpriteRenderer*>(c)) {
-                AddSprite(world_, *sprite, textures);
+                AddSprite(world_, *sprite, textures, view);
             } else if (auto* effect = dynamic_cast<host::ParticleEffect*>(c)) {
                 effects_.push_back(effect);
             }

@@ -5,6 +5,7 @@
 //   - a blob shadow under each object tagged "Player" or "PostItem";
 //   - 3D text labels and sprites as unlit world-space triangles;
 //   - the particle effects, for the particle system.
+// Renderers, labels and sprites wholly outside the view volume are left out.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -15,6 +16,7 @@
 #include "backend/sdl/gl_texture_cache.h"
 #include "backend/sdl/glyph_atlas.h"
 #include "backend/sdl/vertex_runs.h"
+#include "backend/sdl/view_volume.h"
 
 namespace host {
 class Engine;
@@ -42,8 +44,8 @@ class SceneBatcher {
 
     SceneBatcher() : world_(kWorldFloatsPerVertex) {}
 
-    void Collect(host::Engine& engine, GlMeshCache& meshes, GlTextureCache& textures,
-                 const GlyphAtlas& atlas);
+    void Collect(host::Engine& engine, const ViewVolume& view, GlMeshCache& meshes,
+                 GlTextureCache& textures, const GlyphAtlas& atlas);
 
     // Mesh batches, opaque ones first; their instances, and after them the shadows'.
     const std::vector<Batch>& batches() const { return batches_; }

@@ -93,12 +93,12 @@ TEST_F(GlRendererTest, CopiesOfOneMeshAreOneDrawCallWhateverTheirOwnColours) {
     Box({-2, 1, 0}, {1.5f, 1.5f, 1.5f}, {}, shared);
     host::SceneObject* own = Box({2, 1, 0}, {1.5f, 1.5f, 1.5f}, {}, shared);
     own->GetComponent<host::MeshRenderer>()->material()->color = {0, 1, 0, 1};
-    constexpr int kHidden = 40;  // behind the camera
-    for (int i = 0; i < kHidden; ++i)
-        Box({static_cast<float>(i), 0, -20}, {1, 1, 1}, {}, shared);
+    constexpr int kRow = 40;  // small, far behind the two
+    for (int i = 0; i < kRow; ++i)
+        Box({static_cast<float>(i - kRow / 2) * 0.5f, 3, 30}, {0.2f, 0.2f, 0.2f}, {}, shared);
     Draw();
     EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
-    EXPECT_EQ(renderer_->lastFrameStats().triangles, 12 * (kHidden + 2));
+    EXPECT_EQ(renderer_->lastFrameStats().triangles, 12 * (kRow + 2));
     const int leftX = kCx - 30, rightX = kCx + 30;  // two units either side, 15 pixels a unit
     EXPECT_TRUE(Near(Pixel(leftX, kCy), ToRgba({0.7f, 0, 0}), 3));
     EXPECT_TRUE(Near(Pixel(rightX, kCy), ToRgba({0, 0.7f, 0}), 3));
@@ -126,6 +126,25 @@ TEST_F(GlRendererTest, BatchesFollowMeshWindingAndOpacityAndEmptyMeshesDrawNothi
     const Rgba sky = ToRgba({0.2f, 0.4f, 0.8f});
     EXPECT_TRUE(Near(Pixel(kCx + 37, kCy),
                      {(178 + sky.r) / 2, (178 + sky.g) / 2, (178 + sky.b) / 2, 255}, 4));
+}
+
+TEST_F(GlRendererTest, WhatTheCameraCannotSeeCostsNothing) {
+    host::Light* sun = Sun(0.2f, 0.5f);
+    sun->fogEnd = 100;
+    Box({0, 1, 0}, {1, 1, 1}, {1, 0, 0});
+    const util::Vec3 unseen[] = {
+        {0, 1, -20},  // behind the camera
+        {30, 1, 0},   // beside the view
+        {0, 40, 0},   // above it
+        {0, 1, 200},  // past the fog's end
+    };
+    for (const util::Vec3 p : unseen)
+        Box(p, {2, 2, 2}, {1, 0, 0});
+    // Big enough to reach into view from beside it.
+    Box({9, 1, 0}, {10, 10, 10}, {1, 0, 0});
+    Draw();
+    EXPECT_EQ(renderer_->lastFrameStats().triangles, 24);
+    EXPECT_TRUE(Near(Pixel(kWidth - 1, kCy), ToRgba({0.2f, 0, 0}), 3));  // its side, unlit
 }
 
 TEST_F(GlRendererTest, BlobShadowsDarkenTheGroundUnderTheRunnerAndPosts) {
