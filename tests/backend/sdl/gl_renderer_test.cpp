@@ -8,6 +8,7 @@
 #include "host/render/light.h"
 #include "host/render/mesh_renderer.h"
 #include "host/render/particle_effect.h"
+#include "host/render/sprite_renderer.h"
 #include "host/render/text3d.h"
 
 namespace {
@@ -126,6 +127,43 @@ TEST_F(GlRendererTest, BatchesFollowMeshWindingAndOpacityAndEmptyMeshesDrawNothi
     const Rgba sky = ToRgba({0.2f, 0.4f, 0.8f});
     EXPECT_TRUE(Near(Pixel(kCx + 37, kCy),
                      {(178 + sky.r) / 2, (178 + sky.g) / 2, (178 + sky.b) / 2, 255}, 4));
+}
+
+std::shared_ptr<host::Texture> Plain(uint8_t r, uint8_t g, uint8_t b) {
+    auto t = std::make_shared<host::Texture>();
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 4; ++i)
+        rgba.insert(rgba.end(), {r, g, b, 255});
+    t->SetPixels(2, 2, rgba);
+    return t;
+}
+
+TEST_F(GlRendererTest, ChangedMeshesAndTexturesAreUploadedAgain) {
+    host::SceneObject* picture = engine_.scene().CreateObject("Picture");
+    picture->node().SetPosition({0, 1, 0});
+    picture->node().SetLocalScale({4, 4, 1});
+    auto* sprite = picture->AddComponent<host::SpriteRenderer>();
+    sprite->sprite = Plain(255, 0, 0);
+    sprite->color = {1, 1, 1, 1};
+    Draw();
+    EXPECT_TRUE(Near(Pixel(kCx, kCy), {255, 0, 0, 255}, 1));
+    sprite->sprite->SetPixels(2, 2, Plain(0, 0, 255)->pixels);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(kCx, kCy), {0, 0, 255, 255}, 1));
+
+    // A box in front of the picture, then its mesh made a tenth of the size: the picture shows.
+    picture->SetActive(false);
+    Sun(0.2f, 0.5f);
+    host::SceneObject* box = Box({0, 1, 0}, {3, 3, 3}, {0, 1, 0});
+    Draw();
+    EXPECT_TRUE(Near(Pixel(kCx + 10, kCy), ToRgba({0, 0.7f, 0}), 3));
+    host::Mesh& mesh = *box->GetComponent<host::MeshRenderer>()->mesh;
+    std::vector<util::Vec3> smaller = mesh.positions;
+    for (util::Vec3& p : smaller)
+        p = p * 0.1f;
+    mesh.SetGeometry(smaller, mesh.normals, mesh.uvs, mesh.indices);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(kCx + 10, kCy), ToRgba({0.2f, 0.4f, 0.8f}), 1));  // the sky
 }
 
 TEST_F(GlRendererTest, WhatTheCameraCannotSeeCostsNothing) {
