@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/sdl/draw_stats.h"
 #include "util/math.h"
 
 namespace host {
@@ -17,11 +18,6 @@ class Engine;
 }
 
 namespace sdl {
-
-struct DrawStats {
-    int drawCalls = 0;
-    long long triangles = 0;
-};
 
 class GlRenderer {
   public:

@@ -1,14 +1,20 @@
 #include "host/ui/canvas.h"
 
+#include <cmath>
+
 #include "host/core/node.h"
 #include "host/platform/input.h"
 
 namespace host {
 
 float Canvas::SafeScale() const {
-    if (referenceWidth > 0) {
-        const float scale = static_cast<float>(Input::Current().screenWidth()) / referenceWidth;
-        if (scale > 0) return scale;
+    if (referenceResolution.x > 0 && referenceResolution.y > 0) {
+        const Input& input = Input::Current();
+        const float w = static_cast<float>(input.screenWidth()) / referenceResolution.x;
+        const float h = static_cast<float>(input.screenHeight()) / referenceResolution.y;
+        const float m = util::Clamp01(matchHeight);
+        const float factor = std::pow(w, 1 - m) * std::pow(h, m);
+        if (factor > 0) return factor;
     }
     return scaleFactor > 0 ? scaleFactor : 1;
 }
@@ -33,8 +39,9 @@ void Canvas::Apply() const {
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
     t.Field("scaleFactor", &Canvas::scaleFactor);
+    t.Field("referenceResolution", &Canvas::referenceResolution);
+    t.Field("matchHeight", &Canvas::matchHeight);
     t.Field("sortingOrder", &Canvas::sortingOrder);
-    t.Field("referenceWidth", &Canvas::referenceWidth);
 }
 
 }  // namespace host

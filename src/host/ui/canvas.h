@@ -12,10 +12,11 @@ class Canvas final : public Component {
   public:
     // Pixels per UI unit: a canvas of factor 2 on a 1080-pixel-wide screen is 540 units wide.
     float scaleFactor = 1;
-    // When above 0, the width in UI units the screen always spans: the scale becomes
-    // screen width / referenceWidth and scaleFactor is not used. A UI laid out for one screen
-    // width then keeps its proportions in a window of any size.
-    float referenceWidth = 0;
+    // When both are above zero the screen decides the factor instead of scaleFactor, so that a
+    // layout made for this many pixels fills any screen alike: the factor is the ratio of the
+    // widths (matchHeight 0), of the heights (1), or the geometric blend of both between.
+    util::Vec2 referenceResolution{0, 0};
+    float matchHeight = 0;
     // Canvases draw in ascending order (later ones on top); equal orders draw in hierarchy order.
     int sortingOrder = 0;
 
@@ -30,7 +31,8 @@ class Canvas final : public Component {
     static void Describe(TypeBuilder<Canvas>& t);
 
   private:
-    // The pixels per UI unit in use.
+    // The factor in use: from the reference resolution when there is one, else scaleFactor
+    // (1 when that is not above zero).
     float SafeScale() const;
 };
 

@@ -112,14 +112,42 @@ TEST_F(UITest, AnchorsPivotAndSizePlaceTheElementOnTheScreen) {
     }
 }
 
-TEST_F(UITest, AReferenceWidthKeepsTheLayoutsProportionsOnAnyScreen) {
-    canvas->scaleFactor = 3;  // not used while a reference width is set
-    canvas->referenceWidth = 1080;
+TEST_F(UITest, AReferenceResolutionKeepsTheLayoutsProportionsOnAnyScreen) {
+    canvas->scaleFactor = 3;  // not used while there is a reference resolution
+    canvas->referenceResolution = {1080, 1920};
     host::RectTransform* r =
         Element("top-right", nullptr, {1, 1}, {1, 1}, {1, 1}, {100, 100}, {-10, -10});
     ExpectRect(r->screenRect(), {970, 1810, 100, 100}, "1080 x 1920");
     host::Input::Current().SetScreenSize(540, 960);
     ExpectRect(r->screenRect(), {485, 905, 50, 50}, "540 x 960");
+    EXPECT_FLOAT_EQ(canvas->rect().width, 1080);
+}
+
+TEST_F(UITest, AReferenceResolutionScalesTheCanvasWithTheScreen) {
+    canvas->scaleFactor = 3;  // not used while there is a reference resolution
+    canvas->referenceResolution = {1080, 1920};
+    host::RectTransform* r =
+        Element("Corner", nullptr, {0, 0}, {0, 0}, {0, 0}, {200, 100}, {100, 100});
+    struct Case {
+        int width, height;
+        float matchHeight;
+        Rect screen;
+    };
+    const Case cases[] = {
+        {540, 960, 0, {50, 50, 100, 50}},       // half the reference: half the size
+        {1080, 1080, 0, {100, 100, 200, 100}},  // by the widths
+        {1080, 960, 1, {50, 50, 100, 50}},      // by the heights
+        {270, 1920, 0.5f, {50, 50, 100, 50}},   // the geometric blend of a quarter and one
+    };
+    for (const Case& c : cases) {
+        host::Input::Current().SetScreenSize(c.width, c.height);
+        canvas->matchHeight = c.matchHeight;
+        r->SetAnchoredPosition({100, 100});  // anchored again in the canvas of the new size
+        ExpectRect(r->screenRect(), c.screen,
+                   std::to_string(c.width) + "x" + std::to_string(c.height));
+    }
+    host::Input::Current().SetScreenSize(540, 960);
+    canvas->matchHeight = 0;
     EXPECT_FLOAT_EQ(canvas->rect().width, 1080);
     EXPECT_FLOAT_EQ(canvas->rect().height, 1920);
 }
