@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "backend/sdl/gl_driver.h"
 #include "backend/sdl/screenshot.h"
 #include "host/audio/audio_output.h"
 #include "host/core/log.h"
@@ -131,6 +132,7 @@ bool WindowRunner::Open(std::string& error) {
         error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
         return false;
     }
+    GlDriver::KeepLoaded();
     // A screenshot run steps at a fixed rate and need not wait for the display.
     if (options_.screenshot.empty() && SDL_GL_SetSwapInterval(1) != 0) {
         host::Log::Info(std::string("no vsync: ") + SDL_GetError());

@@ -2,6 +2,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include "backend/sdl/gl_driver.h"
 #include "backend/sdl/gl_renderer.h"
 #include "backend/sdl/renderer_fixture.h"
 #include "host/core/scene_object.h"
@@ -23,6 +24,7 @@ TEST(GlRendererEsTest, DrawsTheSameSceneOnAnEs3Context) {
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_GLContext context = SDL_GL_CreateContext(window);
     ASSERT_NE(context, nullptr) << SDL_GetError();
+    sdl::GlDriver::KeepLoaded();
     EXPECT_FALSE(epoxy_is_desktop_gl());
     {
         std::string error;

@@ -1,5 +1,7 @@
 #include "backend/sdl/gl_test_context.h"
 
+#include "backend/sdl/gl_driver.h"
+
 namespace testing_support {
 
 GlTestContext::GlTestContext(int width, int height) : width_(width), height_(height) {
@@ -18,7 +20,11 @@ GlTestContext::GlTestContext(int width, int height) : width_(width), height_(hei
         return;
     }
     context_ = SDL_GL_CreateContext(window_);
-    if (context_ == nullptr) error_ = std::string("GL context: ") + SDL_GetError();
+    if (context_ == nullptr) {
+        error_ = std::string("GL context: ") + SDL_GetError();
+        return;
+    }
+    sdl::GlDriver::KeepLoaded();
 }
 
 GlTestContext::~GlTestContext() {

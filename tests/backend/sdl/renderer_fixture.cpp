@@ -2,8 +2,6 @@
 
 #include <stb_image_write.h>
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,17 +12,7 @@
 
 namespace testing_support {
 
-namespace {
-
-// Mesa's software driver keeps a little memory per context that it never frees, and it is
-// unloaded before the leak check runs, so the check could neither name nor suppress it. Kept
-// loaded, its allocations carry its name and the suppression file matches them.
-const bool kDriverKeptLoaded = [] {
-    return dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE) !=
-           nullptr;
-}();
-
-}  // namespace
+namespace {}  // namespace
 
 std::shared_ptr<host::Mesh> MakeBoxMesh() {
     std::vector<util::Vec3> positions, normals;
