@@ -12,8 +12,6 @@
 
 namespace testing_support {
 
-namespace {}  // namespace
-
 std::shared_ptr<host::Mesh> MakeBoxMesh() {
     std::vector<util::Vec3> positions, normals;
     std::vector<util::Vec2> uvs;
