@@ -78,31 +78,33 @@ const MaterialEntry kMaterials[] = {
     {"materials/gradient_pink", Rgb(0xFFFFFF), "textures/gradient_pink"},
 };
 
-template <class T>
-void AddOnce(host::AssetStore& store, std::string_view name,
-             std::shared_ptr<T> (*make)(std::string_view)) {
-    if (store.Find<T>(name) != nullptr) return;
-    std::shared_ptr<T> asset = make(name);
-    if (asset != nullptr) store.Add(typeid(T), asset);
-}
-
-}  // namespace
-
-void GameAssets::Install() {
-    host::AssetStore& store = host::AssetStore::Global();
-    for (std::string_view name : GameMeshes::Names())
-        AddOnce<host::Mesh>(store, name, &GameMeshes::Make);
-    for (std::string_view name : GameTextures::Names())
-        AddOnce<host::Texture>(store, name, &GameTextures::Make);
+std::shared_ptr<host::Asset> MakeMaterial(std::string_view name) {
     for (const MaterialEntry& entry : kMaterials) {
-        if (store.Find<host::Material>(entry.name) != nullptr) continue;
+        if (entry.name != name) continue;
         auto material = std::make_shared<host::Material>();
         material->name = std::string(entry.name);
         material->color = entry.color;
         if (!entry.texture.empty())
-            material->mainTexture = store.Find<host::Texture>(entry.texture);
-        store.Add(typeid(host::Material), material);
+            material->mainTexture = host::AssetStore::Global().Find<host::Texture>(entry.texture);
+        return material;
     }
+    return nullptr;
+}
+
+}  // namespace
+
+// Made on first request: a scene names a few dozen of these, and a test that loads none of them
+// pays for none.
+void GameAssets::Install() {
+    host::AssetStore& store = host::AssetStore::Global();
+    store.SetMaker(typeid(host::Mesh), [](std::string_view name) -> std::shared_ptr<host::Asset> {
+        return GameMeshes::Make(name);
+    });
+    store.SetMaker(typeid(host::Texture),
+                   [](std::string_view name) -> std::shared_ptr<host::Asset> {
+                       return GameTextures::Make(name);
+                   });
+    store.SetMaker(typeid(host::Material), MakeMaterial);
 }
 
 std::vector<std::string_view> GameAssets::MaterialNames() {

@@ -1,6 +1,7 @@
 // The one place that makes the game's meshes, textures and materials. The content folder holds no
 // model or image files: everything scene data names ("meshes/like_button", "materials/hand_green",
-// "textures/post_cat", ...) is made by code here and put in the asset store at registration.
+// "textures/post_cat", ...) is made by code here, by the asset store's makers, the first time it
+// is asked for.
 #pragma once
 
 #include <string_view>
@@ -8,8 +9,9 @@
 
 class GameAssets {
   public:
-    // Adds every mesh, texture and material to the global asset store. One already there under
-    // the same name is kept, so the renderers that share it keep sharing it.
+    // Lets the global asset store make every mesh, texture and material listed here on its first
+    // request. One already in the store under the same name is kept, so the renderers that share
+    // it keep sharing it; a name not listed stays unknown (nullptr).
     static void Install();
     // The names of the assets Install adds, by kind.
     static std::vector<std::string_view> MaterialNames();

@@ -49,7 +49,9 @@ class Canvas {
 
     // In unit coordinates (0..1 across the width and down the height), with a soft edge.
     void Disc(float cx, float cy, float radius, Color c) {
+        const float rv = radius * static_cast<float>(width_) / static_cast<float>(height_);
         ForEach(
+            {cx - radius, cy - rv, cx + radius, cy + rv},
             [&](float u, float v) {
                 const float dx = (u - cx) * static_cast<float>(width_),
                             dy = (v - cy) * static_cast<float>(height_);
@@ -60,6 +62,7 @@ class Canvas {
 
     void Rect(float x0, float y0, float x1, float y1, Color c) {
         ForEach(
+            {x0, y0, x1, y1},
             [&](float u, float v) {
                 const float inside = std::min({u - x0, x1 - u, v - y0, y1 - v});
                 return inside * static_cast<float>(width_);
@@ -71,6 +74,8 @@ class Canvas {
     void Triangle(util::Vec2 a, util::Vec2 b, util::Vec2 c, Color colour) {
         const float area = Edge(a, b, c);
         ForEach(
+            {std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+             std::max({a.y, b.y, c.y})},
             [&](float u, float v) {
                 const util::Vec2 p = {u, v};
                 const float s = area < 0 ? -1.0f : 1.0f;
@@ -82,18 +87,6 @@ class Canvas {
             colour);
     }
 
-    // A ring between two radii in unit coordinates of the width.
-    void Ring(float cx, float cy, float inner, float outer, Color c) {
-        ForEach(
-            [&](float u, float v) {
-                const float dx = (u - cx) * static_cast<float>(width_),
-                            dy = (v - cy) * static_cast<float>(height_);
-                const float d = std::sqrt(dx * dx + dy * dy) / static_cast<float>(width_);
-                return std::min(d - inner, outer - d) * static_cast<float>(width_);
-            },
-            c);
-    }
-
   private:
     static uint8_t Byte(float v) {
         return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -102,12 +95,26 @@ class Canvas {
         return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
     }
 
-    // `inside` gives the signed distance in pixels from the shape's edge (positive inside); one
-    // pixel of it is blended for smooth edges.
+    // Within the box (unit coordinates: left, top, right, bottom) `inside` gives the signed
+    // distance in pixels from the shape's edge (positive inside); one pixel of it is blended for
+    // smooth edges.
+    struct Box {
+        float u0, v0, u1, v1;
+    };
     template <class F>
-    void ForEach(F inside, Color c) {
-        for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) {
+    void ForEach(Box box, F inside, Color c) {
+        const auto column = [&](float u) {
+            return std::clamp(static_cast<int>(std::floor(u * static_cast<float>(width_))), 0,
+                              width_);
+        };
+        const auto row = [&](float v) {
+            return std::clamp(static_cast<int>(std::floor(v * static_cast<float>(height_))), 0,
+                              height_);
+        };
+        const int x0 = column(box.u0) - 1, x1 = column(box.u1) + 1;
+        const int y0 = row(box.v0) - 1, y1 = row(box.v1) + 1;
+        for (int y = std::max(y0, 0); y < std::min(y1, height_); ++y) {
+            for (int x = std::max(x0, 0); x < std::min(x1, width_); ++x) {
                 const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width_);
                 const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height_);
                 const float coverage = std::clamp(inside(u, v) + 0.5f, 0.0f, 1.0f);
