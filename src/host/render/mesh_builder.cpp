@@ -56,8 +56,11 @@ uint32_t MeshBuilder::AddVertex(util::Vec3 position, util::Vec3 normal, util::Ve
     return static_cast<uint32_t>(positions_.size() - 1);
 }
 
+// The shapes below are written with (b - a) x (c - a) pointing outward; stored the other way
+// round, each is counter-clockwise seen from outside in the engine's space (x right, y up, z
+// forward), which is what the renderers cull by.
 void MeshBuilder::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
-    indices_.insert(indices_.end(), {a, b, c});
+    indices_.insert(indices_.end(), {a, c, b});
 }
 
 // Six faces, each a grid spanned by axes u and v with u x v along its outward axis n. A rounded

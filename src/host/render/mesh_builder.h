@@ -1,8 +1,9 @@
 // Builds mesh geometry from simple solids: boxes, rounded boxes, cylinders and cones, spheres,
 // planes and extruded outlines. Every solid is closed (planes aside), its normals have unit length
-// and point outward, and each triangle is counter-clockwise seen from outside: the cross product
-// (b - a) x (c - a) of a triangle abc points the way its normals do. Several solids may go into
-// one mesh (a tree's trunk and crown); the mesh's bounds then enclose them all.
+// and point outward, and each triangle is counter-clockwise seen from outside in the engine's
+// left-handed space (x right, y up, z forward), as Mesh asks: the cross product (b - a) x (c - a)
+// of a triangle abc therefore points into the solid, against its normals. Several solids may go
+// into one mesh (a tree's trunk and crown); the mesh's bounds then enclose them all.
 #pragma once
 
 #include <cstddef>

@@ -14,8 +14,9 @@
 
 namespace mesh_checks {
 
-// Every index in range, normals as many as positions and of unit length, and each triangle wound
-// so that (b - a) x (c - a) agrees with its vertices' normals.
+// Every index in range, normals as many as positions and of unit length, and each triangle
+// counter-clockwise seen from the side its normals face. The engine's space is left-handed (x
+// right, y up, z forward), so that is a cross product (b - a) x (c - a) against the normals.
 inline void ExpectWellFormed(const host::Mesh& mesh, const std::string& what) {
     ASSERT_FALSE(mesh.positions.empty()) << what;
     ASSERT_EQ(mesh.indices.size() % 3, 0u) << what;
@@ -32,14 +33,15 @@ inline void ExpectWellFormed(const host::Mesh& mesh, const std::string& what) {
                                                   mesh.positions[c] - mesh.positions[a]);
         if (face.Length() < 1e-9f) continue;
         const util::Vec3 n = mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
-        if (util::Vec3::Dot(face, n) <= 0) ++against;
+        if (util::Vec3::Dot(face, n) >= 0) ++against;
     }
     EXPECT_EQ(against, 0) << what << ": triangles wound against their normals";
 }
 
 // A closed surface: with coincident points welded, every edge a->b of a triangle is matched by
 // an edge b->a of another (so no holes and one winding throughout), and the enclosed volume
-// (divergence theorem) is positive, i.e. the triangles face outward. Returns the volume.
+// (divergence theorem, with the left-handed winding) is positive, i.e. the triangles face
+// outward. Returns the volume.
 inline float ExpectClosed(const host::Mesh& mesh, const std::string& what) {
     std::map<std::tuple<long, long, long>, int> ids;
     const auto id = [&](const util::Vec3& p) {
@@ -57,7 +59,7 @@ inline float ExpectClosed(const host::Mesh& mesh, const std::string& what) {
         if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) continue;
         for (int e = 0; e < 3; ++e)
             ++edges[{v[e], v[(e + 1) % 3]}];
-        volume += util::Vec3::Dot(p[0], util::Vec3::Cross(p[1], p[2])) / 6.0;
+        volume -= util::Vec3::Dot(p[0], util::Vec3::Cross(p[1], p[2])) / 6.0;
     }
     int unmatched = 0;
     for (const auto& [edge, count] : edges) {
