@@ -37,7 +37,7 @@ void Cube(MeshBuilder& b) {
 }
 
 void RoundedCube(MeshBuilder& b) {
-    b.AddRoundedBox({1, 1, 1}, 0.12f, 3);
+    b.AddRoundedBox({1, 1, 1}, 0.12f, 2);
 }
 
 // A unit box standing on its foot: a bar scaled in y grows upward (meter fills, buildings).
@@ -90,8 +90,8 @@ void TrackLines(MeshBuilder& b) {
 // One gate half's frame, 2.5 wide and 3 tall from its foot: two posts and a beam.
 void GateFrame(MeshBuilder& b) {
     for (const float x : {-1.12f, 1.12f})
-        b.AddRoundedBox({0.26f, 3, 0.26f}, 0.08f, 2, {x, 1.5f, 0});
-    b.AddRoundedBox({2.5f, 0.26f, 0.3f}, 0.08f, 2, {0, 2.87f, 0});
+        b.AddRoundedBox({0.26f, 3, 0.26f}, 0.08f, 1, {x, 1.5f, 0});
+    b.AddRoundedBox({2.5f, 0.26f, 0.3f}, 0.08f, 1, {0, 2.87f, 0});
 }
 
 // An end tile's door in a unit box standing on its foot: two posts and a top bar, scaled by the
@@ -107,9 +107,9 @@ void TreeTrunk(MeshBuilder& b) {
 }
 
 void TreeCrown(MeshBuilder& b) {
-    b.AddSphere(0.75f, 14, 8, {0, 2.0f, 0});
-    b.AddSphere(0.55f, 12, 7, {0.45f, 1.75f, 0.15f});
-    b.AddSphere(0.5f, 12, 7, {-0.4f, 1.8f, -0.2f});
+    b.AddSphere(0.75f, 10, 6, {0, 2.0f, 0});
+    b.AddSphere(0.55f, 8, 5, {0.45f, 1.75f, 0.15f});
+    b.AddSphere(0.5f, 8, 5, {-0.4f, 1.8f, -0.2f});
 }
 
 void PineCrown(MeshBuilder& b) {
@@ -119,9 +119,9 @@ void PineCrown(MeshBuilder& b) {
 }
 
 void Bush(MeshBuilder& b) {
-    b.AddSphere(0.5f, 12, 7, {0, 0.4f, 0});
-    b.AddSphere(0.38f, 10, 6, {0.45f, 0.32f, 0.1f});
-    b.AddSphere(0.35f, 10, 6, {-0.42f, 0.3f, -0.05f});
+    b.AddSphere(0.5f, 8, 5, {0, 0.4f, 0});
+    b.AddSphere(0.38f, 7, 4, {0.45f, 0.32f, 0.1f});
+    b.AddSphere(0.35f, 7, 4, {-0.42f, 0.3f, -0.05f});
 }
 
 // A park bench, 1.6 m long along x, its back at +z.
@@ -136,10 +136,10 @@ void Bench(MeshBuilder& b) {
 
 // A street lamp, 4 m tall, its arm reaching towards -x (over the road when it stands at +x).
 void Lamp(MeshBuilder& b) {
-    b.AddCylinder(0.14f, 0.14f, 0.3f, 10, {0, 0.15f, 0});
-    b.AddCylinder(0.07f, 0.06f, 4, 10, {0, 2, 0});
+    b.AddCylinder(0.14f, 0.14f, 0.3f, 8, {0, 0.15f, 0});
+    b.AddCylinder(0.07f, 0.06f, 4, 8, {0, 2, 0});
     b.AddBox({0.9f, 0.08f, 0.08f}, {-0.45f, 3.95f, 0});
-    b.AddRoundedBox({0.45f, 0.16f, 0.3f}, 0.05f, 2, {-0.85f, 3.85f, 0});
+    b.AddBox({0.45f, 0.16f, 0.3f}, {-0.85f, 3.85f, 0});
 }
 
 // A flat-roofed house: body, a roof slab and a chimney, 1 unit on its foot (scaled per house).
