@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/assets/environment_meshes.h"
 #include "game/assets/glyph_outlines.h"
 #include "host/render/mesh_builder.h"
 
@@ -102,52 +103,6 @@ void Arch(MeshBuilder& b) {
     b.AddBox({1, 0.1f, 1}, {0, 0.95f, 0});
 }
 
-void TreeTrunk(MeshBuilder& b) {
-    b.AddCylinder(0.16f, 0.11f, 1.4f, 10, {0, 0.7f, 0});
-}
-
-void TreeCrown(MeshBuilder& b) {
-    b.AddSphere(0.75f, 10, 6, {0, 2.0f, 0});
-    b.AddSphere(0.55f, 8, 5, {0.45f, 1.75f, 0.15f});
-    b.AddSphere(0.5f, 8, 5, {-0.4f, 1.8f, -0.2f});
-}
-
-void PineCrown(MeshBuilder& b) {
-    b.AddCylinder(0.85f, 0.2f, 1.1f, 12, {0, 1.5f, 0});
-    b.AddCylinder(0.65f, 0.12f, 1.0f, 12, {0, 2.2f, 0});
-    b.AddCylinder(0.45f, 0, 0.9f, 12, {0, 2.85f, 0});
-}
-
-void Bush(MeshBuilder& b) {
-    b.AddSphere(0.5f, 8, 5, {0, 0.4f, 0});
-    b.AddSphere(0.38f, 7, 4, {0.45f, 0.32f, 0.1f});
-    b.AddSphere(0.35f, 7, 4, {-0.42f, 0.3f, -0.05f});
-}
-
-// A park bench, 1.6 m long along x, its back at +z.
-void Bench(MeshBuilder& b) {
-    b.AddBox({1.6f, 0.08f, 0.45f}, {0, 0.45f, 0});
-    b.AddBox({1.6f, 0.35f, 0.06f}, {0, 0.75f, 0.22f});
-    for (const float x : {-0.7f, 0.7f}) {
-        b.AddBox({0.08f, 0.45f, 0.4f}, {x, 0.225f, 0});
-        b.AddBox({0.08f, 0.4f, 0.06f}, {x, 0.7f, 0.22f});
-    }
-}
-
-// A street lamp, 4 m tall, its arm reaching towards -x (over the road when it stands at +x).
-void Lamp(MeshBuilder& b) {
-    b.AddCylinder(0.14f, 0.14f, 0.3f, 8, {0, 0.15f, 0});
-    b.AddCylinder(0.07f, 0.06f, 4, 8, {0, 2, 0});
-    b.AddBox({0.9f, 0.08f, 0.08f}, {-0.45f, 3.95f, 0});
-    b.AddBox({0.45f, 0.16f, 0.3f}, {-0.85f, 3.85f, 0});
-}
-
-// A flat-roofed house: body, a roof slab and a chimney, 1 unit on its foot (scaled per house).
-void House(MeshBuilder& b) {
-    b.AddBox({1, 0.9f, 1}, {0, 0.45f, 0});
-    b.AddBox({1.1f, 0.1f, 1.1f}, {0, 0.95f, 0});
-}
-
 struct Entry {
     std::string_view name;
     void (*build)(MeshBuilder&);
@@ -185,13 +140,13 @@ const Entry kMeshes[] = {
     {"meshes/track_lines", TrackLines},
     {"meshes/gate_frame", GateFrame},
     {"meshes/arch", Arch},
-    {"meshes/tree_trunk", TreeTrunk},
-    {"meshes/tree_crown", TreeCrown},
-    {"meshes/pine_crown", PineCrown},
-    {"meshes/bush", Bush},
-    {"meshes/bench", Bench},
-    {"meshes/lamp", Lamp},
-    {"meshes/house", House},
+    {"meshes/tree_trunk", EnvironmentMeshes::TreeTrunk},
+    {"meshes/tree_crown", EnvironmentMeshes::TreeCrown},
+    {"meshes/pine_crown", EnvironmentMeshes::PineCrown},
+    {"meshes/bush", EnvironmentMeshes::Bush},
+    {"meshes/bench", EnvironmentMeshes::Bench},
+    {"meshes/lamp", EnvironmentMeshes::Lamp},
+    {"meshes/house", EnvironmentMeshes::House},
 };
 
 }  // namespace
@@ -200,18 +155,22 @@ std::vector<std::string_view> GameMeshes::Names() {
     std::vector<std::string_view> names;
     for (const Entry& entry : kMeshes)
         names.push_back(entry.name);
+    for (std::string_view name : EnvironmentMeshes::Names())
+        names.push_back(name);
     return names;
 }
 
 std::shared_ptr<host::Mesh> GameMeshes::Make(std::string_view name) {
+    MeshBuilder builder;
+    bool found = EnvironmentMeshes::Build(name, builder);
     for (const Entry& entry : kMeshes) {
-        if (entry.name != name) continue;
-        MeshBuilder builder;
+        if (found || entry.name != name) continue;
         entry.build(builder);
-        auto mesh = std::make_shared<host::Mesh>();
-        mesh->name = std::string(name);
-        builder.ApplyTo(*mesh);
-        return mesh;
+        found = true;
     }
-    return nullptr;
+    if (!found) return nullptr;
+    auto mesh = std::make_shared<host::Mesh>();
+    mesh->name = std::string(name);
+    builder.ApplyTo(*mesh);
+    return mesh;
 }

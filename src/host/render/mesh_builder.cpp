@@ -131,7 +131,9 @@ MeshBuilder& MeshBuilder::AddCylinder(float bottomRadius, float topRadius, float
     // The side leans in by the radius lost over the height; its normals lean up as much.
     const float slope = height > 0 ? (bottomRadius - topRadius) / height : 0;
     const auto ring = [&](int k) {
-        const float angle = 2 * kPi * static_cast<float>(k) / static_cast<float>(segments);
+        // The seam's two columns share their points exactly (their texture u differs).
+        const float angle =
+            2 * kPi * static_cast<float>(k % segments) / static_cast<float>(segments);
         // Increasing angle runs towards -z at +x, so that the side's triangles face outward.
         return util::Vec2{std::cos(angle), -std::sin(angle)};
     };
@@ -180,11 +182,15 @@ MeshBuilder& MeshBuilder::AddSphere(float radius, int segments, int rings, util:
     const auto first = static_cast<uint32_t>(positions_.size());
     for (int r = 0; r <= rings; ++r) {
         const float polar = kPi * static_cast<float>(r) / static_cast<float>(rings);
+        // Exactly 0 at both poles (sin of a float pi is not), so that each pole is one point.
+        const float across = r == 0 || r == rings ? 0 : std::sin(polar);
         for (int k = 0; k <= segments; ++k) {
-            const float angle = 2 * kPi * static_cast<float>(k) / static_cast<float>(segments);
+            // The seam's two columns share their points exactly (their texture u differs).
+            const float angle =
+                2 * kPi * static_cast<float>(k % segments) / static_cast<float>(segments);
             // From the top pole down; the same turning sense as the cylinder's side.
-            const util::Vec3 normal = {std::sin(polar) * std::cos(angle), std::cos(polar),
-                                       -std::sin(polar) * std::sin(angle)};
+            const util::Vec3 normal = {across * std::cos(angle), std::cos(polar),
+                                       -across * std::sin(angle)};
             AddVertex(center + normal * radius, normal,
                       {static_cast<float>(k) / static_cast<float>(segments),
                        1 - static_cast<float>(r) / static_cast<float>(rings)});
@@ -273,9 +279,10 @@ MeshBuilder& MeshBuilder::AddExtrusion(const std::vector<Outline>& outlines, flo
     return *this;
 }
 
-MeshBuilder& MeshBuilder::Transform(size_t firstVertex, util::Quat rotation, util::Vec3 offset) {
+MeshBuilder& MeshBuilder::Transform(size_t firstVertex, util::Quat rotation, util::Vec3 offset,
+                                    float scale) {
     for (size_t i = firstVertex; i < positions_.size(); ++i) {
-        positions_[i] = rotation * positions_[i] + offset;
+        positions_[i] = rotation * (positions_[i] * scale) + offset;
         normals_[i] = rotation * normals_[i];
     }
     return *this;

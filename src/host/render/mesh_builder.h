@@ -45,9 +45,11 @@ class MeshBuilder {
     MeshBuilder& AddExtrusion(const std::vector<Outline>& outlines, float depth,
                               util::Vec3 center = {});
 
-    // Turns every vertex from `firstVertex` on about the origin, then moves it by `offset`: a
-    // solid added upright can be laid down (a coin facing forward, a tilted roof).
-    MeshBuilder& Transform(size_t firstVertex, util::Quat rotation, util::Vec3 offset = {});
+    // Scales every vertex from `firstVertex` on by `scale` (> 0) about the origin, turns it, then
+    // moves it by `offset`: a solid added upright can be laid down (a coin facing forward), a prop
+    // built at the origin can be placed, turned and sized many times in one mesh.
+    MeshBuilder& Transform(size_t firstVertex, util::Quat rotation, util::Vec3 offset = {},
+                           float scale = 1);
 
     size_t vertexCount() const { return positions_.size(); }
     const std::vector<util::Vec3>& positions() const { return positions_; }

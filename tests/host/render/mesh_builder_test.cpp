@@ -172,6 +172,14 @@ TEST(MeshBuilderTest, TransformTurnsOnlyTheLaterSolids) {
     EXPECT_NEAR(mesh.bounds.max().z, 5.1f, 1e-4f);
     EXPECT_NEAR(mesh.bounds.max().y, 1.0f, 1e-4f);
     EXPECT_NEAR(mesh.bounds.min().z, -0.5f, 1e-4f);
+
+    // Scaled, turned a quarter about y and moved: a 1 x 2 x 3 box becomes 6 x 4 x 2 at (10, 0, 0).
+    builder.AddBox({1, 2, 3}).Transform(0, util::Quat::Euler(0, 90, 0), {10, 0, 0}, 2);
+    builder.ApplyTo(mesh);
+    mesh_checks::ExpectWellFormed(mesh, "placed box");
+    mesh_checks::ExpectSize(mesh, {6, 4, 2}, "placed box");
+    EXPECT_NEAR(mesh.bounds.center.x, 10, 1e-4f);
+    EXPECT_NEAR(mesh_checks::ExpectClosed(mesh, "placed box"), 48, 1e-3f);
 }
 
 }  // namespace
