@@ -1,5 +1,6 @@
 #include "game/track/track_types.h"
 
+#include "game/assets/game_assets.h"
 #include "game/track/bonus_tile.h"
 #include "game/track/end_system_post.h"
 #include "game/track/gate.h"
@@ -10,7 +11,6 @@
 #include "game/track/multiplier_type.h"
 #include "game/track/post_item.h"
 #include "game/track/tile_childs.h"
-#include "game/track/track_assets.h"
 #include "host/core/registry.h"
 
 void RegisterTrackTypes() {
@@ -26,5 +26,5 @@ void RegisterTrackTypes() {
     r.Register<BonusTile>("BonusTile", &BonusTile::Describe);
     r.Register<TileChilds>("TileChilds", &TileChilds::Describe);
     r.Register<EndSystemPost>("EndSystemPost", &EndSystemPost::Describe);
-    TrackAssets::Install();
+    GameAssets::Install();
 }

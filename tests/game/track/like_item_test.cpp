@@ -327,7 +327,10 @@ TEST_F(LikeItemTest, TheShippedPrefabShowsASignedCount) {
     Frames(1);
 
     EXPECT_TRUE(placed->gameObject().CompareTag("NumberItem"));
-    EXPECT_EQ(placed->likeBtnSize, (util::Vec3{1.2f, 1.2f, 0.3f}));
+    // The button's scale (0.7) times the hand mesh's size.
+    EXPECT_NEAR(placed->likeBtnSize.x, 0.84f, 1e-5f);
+    EXPECT_NEAR(placed->likeBtnSize.y, 0.84f, 1e-5f);
+    EXPECT_NEAR(placed->likeBtnSize.z, 0.21f, 1e-5f);
     EXPECT_EQ(placed->_NumbersInUse.size(), 2u);
     const MeshSizeMeasure* minusSign = placed->_NegativeModel.get();
     ASSERT_NE(minusSign, nullptr);
