@@ -33,6 +33,13 @@ float Scale(int w) {
     return static_cast<float>(w) / 540.0f;
 }
 
+// Dark text on a light background (the game may set the banner's colour to anything), light
+// text on a dark one.
+util::Color ReadableOn(util::Color background) {
+    const float luminance = 0.2126f * background.r + 0.7152f * background.g + 0.0722f * background.b;
+    return luminance > 0.5f ? util::Color{0.1f, 0.1f, 0.1f, 1} : util::Color{1, 1, 1, 1};
+}
+
 }  // namespace
 
 OverlayAdService::OverlayAdService() : OverlayAdService(Timing{}) {}
@@ -88,7 +95,8 @@ void OverlayAdService::Draw(GlRenderer& renderer, int w, int h) const {
     if (bannerShown_ && card_ == Card::None) {
         const util::Rect b = BannerRect(w, h);
         renderer.DrawOverlayRect(b.x, b.y, b.width, b.height, bannerColor_);
-        renderer.DrawOverlayText("Advert banner", b.x + 16 * u, b.y + 20 * u, 22 * u, {1, 1, 1, 1});
+        renderer.DrawOverlayText("Advert banner", b.x + 16 * u, b.y + 20 * u, 22 * u,
+                                 ReadableOn(bannerColor_));
     }
     if (card_ == Card::None) return;
     const util::Rect c = CardRect(w, h);
