@@ -4,7 +4,10 @@
 #include <stb_image.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "host/unique_temp_folder.h"
 
@@ -51,6 +54,80 @@ TEST(ScreenshotTest, TheProgramWritesADecodablePngOfTheWindowAtTheGameTimeAndEnd
     stbi_image_free(pixels);
     // The run ended at the screenshot: 1.5 s of game time at the fixed 1/60 s step.
     EXPECT_NE(output.find("90 frames, 1.50 s of game time"), std::string::npos) << output;
+}
+
+// A decoded screenshot, RGBA rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+
+    // How many pixels of the rectangle (fractions of the picture, from the top-left) pass `test`.
+    int Count(float left, float top, float right, float bottom,
+              const std::function<bool(int r, int g, int b)>& test) const {
+        int n = 0;
+        for (int y = static_cast<int>(top * height); y < static_cast<int>(bottom * height); ++y) {
+            for (int x = static_cast<int>(left * width); x < static_cast<int>(right * width); ++x) {
+                const unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+                if (test(p[0], p[1], p[2])) ++n;
+            }
+        }
+        return n;
+    }
+};
+
+Picture Load(const std::string& file) {
+    Picture picture;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 4);
+    if (pixels == nullptr) return picture;
+    picture.rgba.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height * 4);
+    stbi_image_free(pixels);
+    return picture;
+}
+
+// The game scene as a player sees it three seconds into the first level, played by the bot:
+// what must be on the screen, checked by colour where the camera and the HUD put it.
+TEST(ScreenshotTest, TheGameShowsTheRunnerTheTrackAndTheHud) {
+    host_test::UniqueTempFolder folder;
+    const std::string shot = (folder.path() / "game.png").string();
+    const std::string source = VIRALRUSH_SOURCE_DIR;
+    int status = 0;
+    const std::string output = RunProgram(
+        "--window 540x960 --content " + source + "/content --data-dir " +
+            (folder.path() / "data").string() + " --seed 3 --bot --screenshot " + shot + " --at 3",
+        status);
+    ASSERT_EQ(status, 0) << output;
+    const Picture p = Load(shot);
+    ASSERT_EQ(p.width, 540);
+    ASSERT_EQ(p.height, 960);
+
+    // Not blank: plenty of different colours across the picture.
+    std::vector<bool> seen(4096);
+    int colours = 0;
+    for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) {
+        const int key = (p.rgba[i] >> 4) << 8 | (p.rgba[i + 1] >> 4) << 4 | p.rgba[i + 2] >> 4;
+        if (!seen[key]) ++colours;
+        seen[key] = true;
+    }
+    EXPECT_GT(colours, 100);
+
+    // The runner's digits, in the blue of a count of zero or more, in the lower middle of the
+    // screen where the following camera keeps the runner.
+    const auto digitBlue = [](int r, int g, int b) { return b > 150 && r < 120 && b - g > 40; };
+    EXPECT_GT(p.Count(0.25f, 0.55f, 0.75f, 0.85f, digitBlue), 800);
+    // The track: the road's grey fills most of the bottom middle.
+    const auto roadGrey = [](int r, int g, int b) {
+        return std::abs(r - g) < 16 && std::abs(g - b) < 24 && r > 50 && r < 150;
+    };
+    EXPECT_GT(p.Count(0.3f, 0.75f, 0.7f, 0.9f, roadGrey), 0.5f * (0.4f * 540) * (0.15f * 960));
+    // The HUD's money text: white glyphs in its rectangle at the top right (400 x 80 units at
+    // (380, 850) from the centre of the 1080 x 1920 layout), and far fewer just below it.
+    const auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; };
+    const int inMoney = p.Count(360.f / 540, 35.f / 960, 1.f, 75.f / 960, white);
+    const int belowMoney = p.Count(360.f / 540, 95.f / 960, 1.f, 135.f / 960, white);
+    EXPECT_GT(inMoney, 40);
+    EXPECT_GT(inMoney, 4 * belowMoney + 20) << belowMoney;
 }
 
 }  // namespace
