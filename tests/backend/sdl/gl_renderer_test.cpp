@@ -131,9 +131,10 @@ TEST_F(GlRendererTest, BatchesFollowMeshWindingAndOpacityAndEmptyMeshesDrawNothi
 
 std::shared_ptr<host::Texture> Plain(uint8_t r, uint8_t g, uint8_t b) {
     auto t = std::make_shared<host::Texture>();
-    std::vector<uint8_t> rgba;
-    for (int i = 0; i < 4; ++i)
-        rgba.insert(rgba.end(), {r, g, b, 255});
+    const uint8_t pixel[4] = {r, g, b, 255};
+    std::vector<uint8_t> rgba(16);
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = pixel[i % 4];
     t->SetPixels(2, 2, rgba);
     return t;
 }
