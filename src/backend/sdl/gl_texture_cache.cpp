@@ -2,21 +2,24 @@
 
 #include <vector>
 
+#include "backend/sdl/gl_mipmaps.h"
+
 namespace sdl {
 
 namespace {
 
 GLuint MakeTexture(int width, int height, const uint8_t* rgba) {
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    UploadWithMipmaps(GL_RGBA8, GL_RGBA, 4, std::vector<uint8_t>(rgba, rgba + bytes), width,
+                      height);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenerateMipmap(GL_TEXTURE_2D);
     return name;
 }
 

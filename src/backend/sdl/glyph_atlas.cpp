@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "backend/sdl/gl_mipmaps.h"
+
 namespace sdl {
 
 namespace {
@@ -65,13 +67,11 @@ bool GlyphAtlas::Load(const std::string& fontPath, std::string& error) {
     if (texture_ == 0) glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasWidth, kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 coverage.data());
+    UploadWithMipmaps(GL_R8, GL_RED, 1, std::move(coverage), kAtlasWidth, kAtlasHeight);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenerateMipmap(GL_TEXTURE_2D);
     return true;
 }
 

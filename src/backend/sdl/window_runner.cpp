@@ -69,6 +69,9 @@ double Seconds(uint64_t ticks) {
     return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// Set while SDL's video runs because VideoAvailable started it and no window has taken it over.
+bool videoStartedByCheck = false;
+
 }  // namespace
 
 WindowRunner::WindowRunner(host::Engine& engine, DesktopPlatform& platform, WindowOptions options)
@@ -96,20 +99,25 @@ bool WindowRunner::VideoAvailable(std::string& why) {
         why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
+    if (videoStartedByCheck) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Kept up for the window that follows: starting SDL's video again costs tens of
+    // milliseconds of the start.
+    videoStartedByCheck = true;
     return true;
 }
 
 bool WindowRunner::Open(std::string& error) {
     if (open_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // The window takes over the start of the availability check, if there was one.
+    if (!videoStartedByCheck && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return false;
     }
+    videoStartedByCheck = false;
     sdlStarted_ = true;
     // Saves are delivered as they finish; no frame waits for the disk.
     host::Files::SetWriteDelivery(host::WriteDelivery::WhenReady);

@@ -73,7 +73,7 @@ class WindowRunner {
 
     // Whether there is a display to open a window on: a desktop session (DISPLAY or
     // WAYLAND_DISPLAY, or a driver named by SDL_VIDEODRIVER) and SDL's video starts on it; why
-    // not in `why`.
+    // not in `why`. When it is, SDL's video is left running for the next window to take over.
     static bool VideoAvailable(std::string& why);
 
     void SetBeforeFrame(BeforeFrame hook) { beforeFrame_ = std::move(hook); }
