@@ -80,6 +80,20 @@ void PrintLevel(const headless::LevelReport& level) {
     std::fflush(stdout);
 }
 
+// The bot of --bot with its profile (--bot-profile, else the content's bot.json) and the number
+// of levels to play; false with the profile's errors printed.
+bool LoadBot(const app::Options& o, headless::Bot& bot) {
+    const std::string profile = o.botProfile.empty()
+                                    ? (std::filesystem::path(o.content) / "bot.json").string()
+                                    : o.botProfile;
+    if (!bot.Load(profile)) {
+        PrintErrors(bot.errors());
+        return false;
+    }
+    bot.SetLevels(o.levels);
+    return true;
+}
+
 int RunHeadless(const app::Options& o) {
     // The folder first, so that a game refused because another one plays in the folder touches
     // nothing of that one (its trace file, say).
@@ -106,14 +120,7 @@ int RunHeadless(const app::Options& o) {
     }
     headless::Bot bot;
     if (o.bot) {
-        const std::string profile = o.botProfile.empty()
-                                        ? (std::filesystem::path(o.content) / "bot.json").string()
-                                        : o.botProfile;
-        if (!bot.Load(profile)) {
-            PrintErrors(bot.errors());
-            return 1;
-        }
-        bot.SetLevels(o.levels);
+        if (!LoadBot(o, bot)) return 1;
         runner.SetBot(&bot);
     }
     const headless::RunSummary s = runner.Run();
@@ -174,14 +181,7 @@ int RunWindow(const app::Options& o) {
         }
     }
     if (o.bot) {
-        const std::string profile = o.botProfile.empty()
-                                        ? (std::filesystem::path(o.content) / "bot.json").string()
-                                        : o.botProfile;
-        if (!bot.Load(profile)) {
-            PrintErrors(bot.errors());
-            return 1;
-        }
-        bot.SetLevels(o.levels);
+        if (!LoadBot(o, bot)) return 1;
         runner.SetStopWhen([&bot] { return bot.done(); });
     }
     runner.SetBeforeFrame([&](host::Engine& e, double realTimeOfNextFrame) {
