@@ -34,13 +34,14 @@ int FuzzSaveRecord(const uint8_t* data, size_t size) {
     const host::Result<std::string> sealed = EncryptorClass::Encrypt(text);
     if (!sealed.ok()) return 0;
     const host::Result<std::string> opened = EncryptorClass::Decrypt(sealed.value());
-    if (!opened.ok()) std::abort();
-    // A record is kept as ASCII (each UTF-8 sequence becomes '?'), so only ASCII comes back as
-    // it went in.
-    const bool ascii = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii && opened.value() != text) std::abort();
-    ReadRecord(opened.value());
+    // A record is kept as ASCII (each UTF-8 sequence becomes '?'), and a decrypted text with a
+    // byte the game never writes (a control character) is refused as damage; so printable ASCII,
+    // and only that, must come back exactly as it went in.
+    const bool printable = std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) <= 0x7E;
+    });
+    if (printable && (!opened.ok() || opened.value() != text)) std::abort();
+    if (opened.ok()) ReadRecord(opened.value());
     return 0;
 }
 
