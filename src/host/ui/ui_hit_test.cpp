@@ -35,12 +35,40 @@ struct Hit {
     SceneObject* object = nullptr;
 };
 
+// The outermost objects with a canvas, in hierarchy order, inactive ones included: only their
+// subtrees can hold a hit, so a press walks the UI and not the whole world. Kept per thread
+// until the scene's structure changes (its version is never given twice, so one number tells
+// whether the list still stands for whichever scene asks).
+struct CanvasRoots {
+    uint64_t structureVersion = 0;
+    std::vector<SceneObject*> objects;
+};
+
+void CollectCanvasRoots(SceneObject& o, std::vector<SceneObject*>& out) {
+    if (o.GetComponent<Canvas>() != nullptr) {
+        out.push_back(&o);
+        return;
+    }
+    for (Node* c : o.node().children())
+        CollectCanvasRoots(c->object(), out);
+}
+
+const std::vector<SceneObject*>& CanvasRootsOf(Scene& scene) {
+    thread_local CanvasRoots roots;
+    if (roots.structureVersion == scene.structureVersion()) return roots.objects;
+    roots.objects.clear();
+    for (Node* r : scene.roots())
+        CollectCanvasRoots(r->object(), roots.objects);
+    roots.structureVersion = scene.structureVersion();
+    return roots.objects;
+}
+
 }  // namespace
 
 std::vector<SceneObject*> UIHitTest(util::Vec2 screenPosition) {
     std::vector<Hit> hits;
     int drawIndex = 0;
-    Engine::Current().scene().VisitHierarchy(false, [&](SceneObject& o) {
+    const auto visit = [&](SceneObject& o) {
         ++drawIndex;
         const RectTransform* r = o.GetComponent<RectTransform>();
         if (r == nullptr || !IsTarget(o)) return true;
@@ -49,7 +77,10 @@ std::vector<SceneObject*> UIHitTest(util::Vec2 screenPosition) {
         if (!r->screenRect().Contains(screenPosition)) return true;
         hits.push_back({canvas->sortingOrder, drawIndex, &o});
         return true;
-    });
+    };
+    for (SceneObject* root : CanvasRootsOf(Engine::Current().scene())) {
+        if (root->activeInHierarchy()) root->VisitSubtree(false, visit);
+    }
     // Drawn last is on top: higher sorting order first, then later hierarchy position first.
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;

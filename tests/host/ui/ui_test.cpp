@@ -271,6 +271,17 @@ TEST_F(UITest, HitTestListsTopMostFirstAndHonoursGroups) {
     // Outside any canvas nothing is a UI element.
     Image("Loose", Make("World"), {5000, 5000});
     EXPECT_EQ(host::UIHitTest(centre).size(), 3u);
+
+    // A canvas below a plain object counts as well, once its parent is active.
+    SceneObject* holder = Make("Holder");
+    holder->SetActive(false);
+    SceneObject* inner = Make("Inner", holder);
+    inner->AddComponent<host::Canvas>()->sortingOrder = 9;
+    Image("Toast", inner, {100, 100});
+    EXPECT_EQ(host::UIHitTest(centre).size(), 3u);
+    holder->SetActive(true);
+    EXPECT_EQ(Names(host::UIHitTest(centre)),
+              (std::vector<std::string>{"Toast", "Popup", "Button", "Back"}));
 }
 
 // Resolves {"ref": id} to objects made by the test.
