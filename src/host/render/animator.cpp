@@ -12,8 +12,15 @@ namespace {
 
 Animator::AlphaFinder gAlphaFinder = nullptr;
 
-// The node at `path` below `from`: each name a direct child, the first of that name.
-Node* NodeAtPath(Node& from, std::string_view path) {
+float& Axis(util::Vec3& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+
+const std::string kNoState;
+
+}  // namespace
+
+Node* Animator::NodeAtPath(Node& from, std::string_view path) {
     Node* node = &from;
     while (!path.empty() && node != nullptr) {
         const size_t slash = path.find('/');
@@ -31,13 +38,9 @@ Node* NodeAtPath(Node& from, std::string_view path) {
     return node;
 }
 
-float& Axis(util::Vec3& v, int axis) {
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+Animator::AlphaTarget Animator::AlphaTargetOf(SceneObject& object) {
+    return gAlphaFinder == nullptr ? AlphaTarget{} : gAlphaFinder(object);
 }
-
-const std::string kNoState;
-
-}  // namespace
 
 void Animator::SetFloat(std::string_view name, float value) {
     if (auto it = floats_.find(name); it != floats_.end()) {
@@ -132,11 +135,9 @@ void Animator::Bind() {
         t.node = node;
         t.baseEuler = node->localEulerAngles();
         t.euler = t.baseEuler;
-        if (gAlphaFinder != nullptr) {
-            const AlphaTarget alpha = gAlphaFinder(node->object());
-            t.alphaComponent = alpha.component;
-            t.setAlpha = alpha.set;
-        }
+        const AlphaTarget alpha = AlphaTargetOf(node->object());
+        t.alphaComponent = alpha.component;
+        t.setAlpha = alpha.set;
     }
     for (const AnimationState& s : controller_->states()) {
         for (const AnimationCurve& c : s.clip.curves) {

@@ -79,6 +79,11 @@ class Animator : public Component {
     };
     using AlphaFinder = AlphaTarget (*)(SceneObject&);
     static void SetAlphaFinder(AlphaFinder finder);
+    // What an alpha curve on this object would drive (no component when there is none).
+    static AlphaTarget AlphaTargetOf(SceneObject& object);
+    // The node a curve path names below `from`: each name a direct child, the first of that
+    // name; "" is `from` itself. nullptr when there is none.
+    static Node* NodeAtPath(Node& from, std::string_view path);
 
     static void Describe(TypeBuilder<Animator>& t);
 
