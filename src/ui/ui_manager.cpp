@@ -11,6 +11,7 @@
 #include "host/core/log.h"
 #include "host/core/time.h"
 #include "host/core/trace.h"
+#include "host/core/value_range_traits.h"
 #include "host/io/prefs.h"
 #include "host/tween/tweens.h"
 #include "util/math.h"
@@ -220,12 +221,71 @@ void UIManager::SlideTo(util::Vec3 position, bool hiding) {
         .OnComplete(done);
 }
 
+void UIManager::Start() {}
+
+void UIManager::Update() {}
+
+void UIManager::UpdateScore(int /*score*/) {}
+
+void UIManager::UpdateLevelProgress(float /*progress*/) {}
+
+void UIManager::ShowTapTutorial() {}
+
+bool UIManager::TapTutorialActive() {
+    return false;
+}
+
+bool UIManager::TapReleaseTutorialActive() {
+    return false;
+}
+
+void UIManager::CompleteTapTutorial() {}
+
+void UIManager::AllyCollectFeedback(const std::string& /*txt*/) {}
+
+void UIManager::OnWrongColorCollected() {}
+
+void UIManager::ShowEffect() {}
+
+void UIManager::DisableEffect() {}
+
+void UIManager::TurnOffAfterTime(host::Ref<host::SceneObject> /*obj*/) {}
+
+void UIManager::OnClaimMoney(host::Ref<host::RectTransform> /*moneyCount*/) {}
+
+void UIManager::WatchADForExtraReward(float /*multi*/,
+                                      host::Ref<host::RectTransform> /*moneyCount*/,
+                                      host::Ref<host::UIButton> /*adBtn*/,
+                                      host::Ref<host::UIButton> /*simpleBtn*/) {}
+
+void UIManager::ShowInterstitialAd() {}
+
+host::RoutineHandle UIManager::AnimateCoinGroup(util::Vec3 /*startPos*/, float /*_Money*/) {
+    return {};
+}
+
+host::RoutineHandle UIManager::AnimateGroupOfCoins(util::Vec3 /*startPos*/, float /*_Money*/) {
+    return {};
+}
+
+host::RoutineHandle UIManager::AnimateMysteryBoxCoin(util::Vec3 /*startPos*/, float /*_Money*/) {
+    return {};
+}
+
+host::RoutineHandle UIManager::AnimateCoins(util::Vec3 /*startPos*/, util::Vec3 /*targetPos*/) {
+    return {};
+}
+
+void UIManager::AnimateCoinInGP(util::Vec3 /*currentPos*/) {}
+
 void UIManager::Describe(host::TypeBuilder<UIManager>& t) {
     t.Field("_StartScreen", &UIManager::_StartScreen);
     t.Field("_LevelCompletePanel", &UIManager::_LevelCompletePanel);
     t.Field("_LevelFailPanel", &UIManager::_LevelFailPanel);
     t.Field("_IncrementalSystemUI", &UIManager::_IncrementalSystemUI);
+    t.Field("_ScoreTxt", &UIManager::_ScoreTxt);
     t.Field("_TotalEndScore", &UIManager::_TotalEndScore);
+    t.Field("_AllyCollectFeedback", &UIManager::_AllyCollectFeedback);
     t.Field("_TapTutorial", &UIManager::_TapTutorial);
     t.Field("_TapReleaseTutorial", &UIManager::_TapReleaseTutorial);
     t.Field("_LevelMoneyText", &UIManager::_LevelMoneyText);
@@ -237,12 +297,34 @@ void UIManager::Describe(host::TypeBuilder<UIManager>& t) {
     t.Field("_IncrementAnimTime", &UIManager::_IncrementAnimTime);
     t.Field("_IncrementShowPos", &UIManager::_IncrementShowPos);
     t.Field("_IncrementHidePos", &UIManager::_IncrementHidePos);
+    t.Field("incrementHidden", &UIManager::incrementHidden);
+    t.Field("hidingIncrement", &UIManager::hidingIncrement);
+    t.Field("showingIncrement", &UIManager::showingIncrement);
+    t.Field("_WrongColorEffect", &UIManager::_WrongColorEffect);
+    t.Field("colorEffectImgs", &UIManager::colorEffectImgs);
+    t.Field("_LastEffectTime", &UIManager::_LastEffectTime);
+    t.Field("_EffectTime", &UIManager::_EffectTime);
+    t.Field("defaultFade", &UIManager::defaultFade);
+    t.Field("effectActive", &UIManager::effectActive);
+    t.Field("_LevelProgressImg", &UIManager::_LevelProgressImg);
+    t.Field("_LevelProgressIndicator", &UIManager::_LevelProgressIndicator);
+    t.Field("_ProgressIndicatorExtent", &UIManager::_ProgressIndicatorExtent);
     t.Field("_CurrentLevelInProgress", &UIManager::_CurrentLevelInProgress);
     t.Field("_FinishLineDist", &UIManager::_FinishLineDist);
+    t.Field("_CoinsImg", &UIManager::_CoinsImg);
+    t.Field("_3DCoinOG", &UIManager::_3DCoinOG);
     t.Field("_MoneyCountText", &UIManager::_MoneyCountText);
+    t.Field("_UIPool", &UIManager::_UIPool);
+    t.Field("_CoinAnimObj", &UIManager::_CoinAnimObj);
+    t.Field("_3DCoinTemplate", &UIManager::_3DCoinTemplate);
+    t.Field("_CoinAnimateTime", &UIManager::_CoinAnimateTime);
+    t.Field("tapTutorialComplete", &UIManager::tapTutorialComplete);
+    t.Field("tapReleaseTutComplete", &UIManager::tapReleaseTutComplete);
     t.Operation("SetValues", &UIManager::SetValues);
     t.Operation("StartLevel", &UIManager::StartLevel);
     t.Operation("DisableStartScreen", &UIManager::DisableStartScreen);
+    t.Operation("UpdateScore", &UIManager::UpdateScore);
+    t.Operation("UpdateLevelProgress", &UIManager::UpdateLevelProgress);
     t.Operation("OnLevelCompleted", &UIManager::OnLevelCompleted);
     t.Operation("OnLevelFailed", &UIManager::OnLevelFailed);
     t.Operation("OnLevelContinue", &UIManager::OnLevelContinue);
@@ -250,11 +332,28 @@ void UIManager::Describe(host::TypeBuilder<UIManager>& t) {
     t.Operation("OnLevelReset", &UIManager::OnLevelReset);
     t.Operation("OnGamePaused", &UIManager::OnGamePaused);
     t.Operation("OnGameResumed", &UIManager::OnGameResumed);
-    t.Operation("AddMoney", &UIManager::AddMoney);
-    t.Operation("UpdateMoneyCount", &UIManager::UpdateMoneyCount);
+    t.Operation("ShowTapTutorial", &UIManager::ShowTapTutorial);
     t.Operation("ShowTapReleaseTutorial", &UIManager::ShowTapReleaseTutorial);
+    t.Operation("TapTutorialActive", &UIManager::TapTutorialActive);
+    t.Operation("TapReleaseTutorialActive", &UIManager::TapReleaseTutorialActive);
+    t.Operation("CompleteTapTutorial", &UIManager::CompleteTapTutorial);
     t.Operation("CompleteTapReleaseTutorial", &UIManager::CompleteTapReleaseTutorial);
     t.Operation("UpdateIncrementalButtons", &UIManager::UpdateIncrementalButtons);
     t.Operation("StartIncrementShow", &UIManager::StartIncrementShow);
     t.Operation("HideIncrementSystem", &UIManager::HideIncrementSystem);
+    t.Operation("AllyCollectFeedback", &UIManager::AllyCollectFeedback);
+    t.Operation("OnWrongColorCollected", &UIManager::OnWrongColorCollected);
+    t.Operation("ShowEffect", &UIManager::ShowEffect);
+    t.Operation("DisableEffect", &UIManager::DisableEffect);
+    t.Operation("TurnOffAfterTime", &UIManager::TurnOffAfterTime);
+    t.Operation("AddMoney", &UIManager::AddMoney);
+    t.Operation("UpdateMoneyCount", &UIManager::UpdateMoneyCount);
+    t.Operation("OnClaimMoney", &UIManager::OnClaimMoney);
+    t.Operation("WatchADForExtraReward", &UIManager::WatchADForExtraReward);
+    t.Operation("ShowInterstitialAd", &UIManager::ShowInterstitialAd);
+    t.Operation("AnimateCoinGroup", &UIManager::AnimateCoinGroup);
+    t.Operation("AnimateGroupOfCoins", &UIManager::AnimateGroupOfCoins);
+    t.Operation("AnimateMysteryBoxCoin", &UIManager::AnimateMysteryBoxCoin);
+    t.Operation("AnimateCoins", &UIManager::AnimateCoins);
+    t.Operation("AnimateCoinInGP", &UIManager::AnimateCoinInGP);
 }
