@@ -232,7 +232,8 @@ void UiPainter::AddCanvases(host::Engine& engine, int widthPx, int heightPx,
                     }
                 } else if (auto* text = dynamic_cast<const host::UIText*>(component.get())) {
                     TextInBox(text->text, px, text->fontSize * scale.y * sy,
-                              Faded(text->color, groupAlpha), Faded(text->outline, groupAlpha));
+                              Faded(text->color, groupAlpha),
+                              Faded(text->outline, groupAlpha * text->color.a));
                 }
             }
             placement_ = {};
