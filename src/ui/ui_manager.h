@@ -167,4 +167,16 @@ class UIManager : public host::Component {
     host::Routine GroupOfCoins(util::Vec3 startPos, float money);
     host::Routine MysteryBoxCoins(util::Vec3 startPos, float money);
     host::Routine BurstOfCoins(util::Vec3 startPos, util::Vec3 targetPos);
+    // The centre of the counter icon's screen rectangle (z = 0), where every coin lands.
+    util::Vec3 CoinTarget() const;
+    // A HUD element's point on the screen; without one, the counter icon's centre.
+    util::Vec3 ScreenPointOf(const host::RectTransform* element) const;
+    // An active coin from the pool beside its template, or null (logged).
+    host::RectTransform* SpawnCoin(const host::Node* templ, const std::string& pool);
+    static void ReturnToPoolLater(host::RectTransform& coin, const std::string& pool,
+                                  float seconds);
+    // The counter coin turns half round and back.
+    void SpinCounterCoin();
+
+    float effectStartTime = -1000;  // game time at which the running flash began
 };
