@@ -2,6 +2,7 @@
 
 #include "host/audio/audio_source.h"
 #include "host/core/registry.h"
+#include "host/core/scene_object.h"
 #include "host/render/animator.h"
 #include "host/render/camera.h"
 #include "host/render/light.h"
@@ -18,8 +19,30 @@
 #include "host/ui/ui_text.h"
 
 namespace host {
+namespace {
+
+template <class T>
+void SetAlphaOf(Component& c, float a) {
+    static_cast<T&>(c).SetAlpha(a);
+}
+
+void SetGroupAlpha(Component& c, float a) {
+    static_cast<CanvasGroup&>(c).alpha = a;
+}
+
+// The UI element an animator's alpha curve drives: a canvas group (it fades everything below
+// it), else an image, else a text.
+Animator::AlphaTarget FindAlphaTarget(SceneObject& object) {
+    if (auto* group = object.GetComponent<CanvasGroup>()) return {group, &SetGroupAlpha};
+    if (auto* image = object.GetComponent<UIImage>()) return {image, &SetAlphaOf<UIImage>};
+    if (auto* text = object.GetComponent<UIText>()) return {text, &SetAlphaOf<UIText>};
+    return {};
+}
+
+}  // namespace
 
 void RegisterModelTypes() {
+    Animator::SetAlphaFinder(&FindAlphaTarget);
     Registry& r = Registry::Global();
     r.RegisterEnum<FontStyle>({"Normal", "Bold"});
     r.Register<RectTransform>("RectTransform", &RectTransform::Describe);

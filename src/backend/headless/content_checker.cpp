@@ -1,12 +1,17 @@
 #include "backend/headless/content_checker.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 
 #include "backend/headless/bot.h"
 #include "backend/headless/script_player.h"
 #include "host/core/engine.h"
 #include "host/core/scene_loader.h"
+#include "host/render/animation_controller.h"
+#include "host/render/animator.h"
+#include "host/render/animators.h"
 
 namespace headless {
 namespace {
@@ -62,6 +67,74 @@ void CheckFile(ContentReport& report, Problems& problems, const std::string& lab
     }
 }
 
+// Every controller file in animations/, by the name an Animator gives it; a file that does not
+// load is reported and kept as nullptr, so that an Animator naming it is not reported again.
+using Controllers = std::map<std::string, std::shared_ptr<const host::AnimationController>>;
+
+Controllers CheckControllers(const fs::path& folder, ContentReport& report, Problems& problems) {
+    Controllers out;
+    for (const fs::path& file : JsonFiles(folder / "animations", false)) {
+        const std::string label = fs::relative(file, folder).generic_string();
+        CheckFile(report, problems, label, [&] {
+            const std::string name = file.stem().string();
+            auto loaded = host::Animators::LoadFile(file, label);
+            if (!loaded.ok()) problems.Add(loaded.error());
+            if (host::Animators::PathOf(name) != label) {
+                problems.Add(label + ": not a controller name an Animator can give (letters, "
+                                     "digits, _ - .)");
+            }
+            out[name] = loaded.ok() ? loaded.value() : nullptr;
+        });
+    }
+    return out;
+}
+
+std::string PathOf(const host::SceneObject& o) {
+    std::string path = o.name();
+    for (const host::Node* n = o.node().parent(); n != nullptr; n = n->parent())
+        path = n->object().name() + "/" + path;
+    return path;
+}
+
+// The controller each Animator below `root` names exists and loads, and every curve of it finds
+// its node (and, for alpha, a UI element) below the Animator.
+void CheckAnimators(host::SceneObject& root, const std::string& label,
+                    const Controllers& controllers, Problems& problems) {
+    root.VisitSubtree(true, [&](host::SceneObject& o) {
+        for (const host::Animator* a : o.GetComponents<host::Animator>()) {
+            if (a->controller.empty()) continue;
+            const host::LoadError at{label, PathOf(o), "Animator.controller", ""};
+            const auto it = controllers.find(a->controller);
+            if (it == controllers.end()) {
+                host::LoadError e = at;
+                e.message = "no animation controller \"" + a->controller + "\" (animations/" +
+                            a->controller + ".json)";
+                problems.Add(e.ToString());
+                continue;
+            }
+            if (it->second == nullptr) continue;
+            for (const host::AnimationState& s : it->second->states()) {
+                for (const host::AnimationCurve& c : s.clip.curves) {
+                    host::Node* node = host::Animator::NodeAtPath(o.node(), c.path);
+                    host::LoadError e = at;
+                    if (node == nullptr) {
+                        e.message = "controller \"" + a->controller + "\" animates \"" + c.path +
+                                    "\", which is not below this object";
+                    } else if (c.property == host::AnimatedProperty::Alpha &&
+                               host::Animator::AlphaTargetOf(node->object()).component == nullptr) {
+                        e.message = "controller \"" + a->controller + "\" fades \"" + c.path +
+                                    "\", which has no UI image, text or canvas group";
+                    } else {
+                        continue;
+                    }
+                    problems.Add(e.ToString());
+                }
+            }
+        }
+        return true;
+    });
+}
+
 bool IsThere(const fs::path& file) {
     std::error_code ec;
     return fs::exists(file, ec);
@@ -80,12 +153,14 @@ ContentReport CheckContent(const fs::path& folder, const std::vector<ContentFile
     host::Engine engine;
     engine.SetContentFolder(folder);
     Problems problems(report);
+    const Controllers controllers = CheckControllers(folder, report, problems);
     for (const fs::path& file : JsonFiles(folder / "prefabs", true)) {
         const std::string label = fs::relative(file, folder).generic_string();
         CheckFile(report, problems, label, [&] {
             std::vector<host::LoadError> errors;
-            engine.LoadPrefab(label, errors);
+            host::SceneObject* root = engine.LoadPrefab(label, errors);
             problems.Add(errors);
+            if (root != nullptr) CheckAnimators(*root, label, controllers, problems);
         });
     }
     for (const fs::path& file : JsonFiles(folder / "scenes", false)) {
@@ -98,6 +173,13 @@ ContentReport CheckContent(const fs::path& folder, const std::vector<ContentFile
                 host::SceneLoader loader(engine, staging, label);
                 loader.LoadScene(doc);
                 errors = loader.errors();
+                if (errors.empty()) {
+                    staging.VisitHierarchy(true, [&](host::SceneObject& o) {
+                        if (o.node().parent() == nullptr)
+                            CheckAnimators(o, label, controllers, problems);
+                        return true;
+                    });
+                }
             }
             problems.Add(errors);
         });

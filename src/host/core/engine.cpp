@@ -99,6 +99,7 @@ void Engine::Frame(double realDelta) {
     routines_.ResumeDue();
     invokes_.RunDue();
     RunPhase(FramePhase::Tweens);
+    RunPhase(FramePhase::Animation);
     scene_->Dispatch(DispatchList::LateUpdate);
     RunPhase(FramePhase::Render);
     routines_.ResumeEndOfFrame();

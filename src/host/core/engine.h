@@ -3,7 +3,7 @@
 //   1. time advances            2. Start of newly active components
 //   3. physics steps: FixedUpdate, then trigger detection and dispatch
 //   4. Update                   5. routines whose wait is over, then operations scheduled by name
-//   6. tweens advance           7. LateUpdate
+//   6. tweens advance, then animators step   7. LateUpdate
 //   8. rendering (backend)      9. routines waiting for the end of the frame
 //   10. deferred destruction, then a requested scene load.
 // Game code reaches the running engine through Engine::Current().
@@ -30,6 +30,7 @@ enum class FramePhase {
     FrameStart,      // after time advanced: input, platform callbacks on the main loop
     PhysicsStep,     // after each FixedUpdate: trigger detection
     Tweens,          // step 6
+    Animation,       // step 6, after the tweens: animators step (a clip wins over a tween)
     Render,          // step 8
     SceneUnloading,  // before the scene's objects are destroyed by a scene load
     Quit,            // after OnApplicationQuit
