@@ -39,15 +39,20 @@ void RandomRewardMeter::Update() {
         GetMultiForAngle(std::fabs(arrow->localEulerAngles().z));
     }
     newRewardVal = rewardVal * currentMulti;
+    // A count already heading for this value runs on: one started afresh every frame would
+    // write its own start value last and hold the text still.
+    host::Tweens& tweens = host::Tweens::Current();
     if (rewardTempVal == newRewardVal) return;
+    if (countingTo == newRewardVal && tweens.IsTweening(*this)) return;
+    tweens.Kill(*this);
+    countingTo = newRewardVal;
     const host::Ref<RandomRewardMeter> self = this;
-    host::Tweens::Current().Value(*this, rewardTempVal, newRewardVal, _TimeToMoveToNextMulti,
-                                  [self](float value) {
-                                      RandomRewardMeter* meter = self.get();
-                                      if (meter == nullptr) return;
-                                      meter->rewardTempVal = value;
-                                      meter->UpdateRewardValue();
-                                  });
+    tweens.Value(*this, rewardTempVal, newRewardVal, _TimeToMoveToNextMulti, [self](float value) {
+        RandomRewardMeter* meter = self.get();
+        if (meter == nullptr) return;
+        meter->rewardTempVal = value;
+        meter->UpdateRewardValue();
+    });
 }
 
 void RandomRewardMeter::UpdateRewardValue() {

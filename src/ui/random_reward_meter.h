@@ -53,6 +53,8 @@ class RandomRewardMeter : public host::Component {
 
   private:
     void StopArrow();
+
+    float countingTo = 0;  // where the running count of the text is heading
 };
 
 template <>

@@ -198,7 +198,9 @@ void UIManager::StopIncrementShow() {
         StopRoutine(startIncrementIE);
         startIncrementIE = {};
     }
-    if (hidingIncrement) return;
+    // A running slide is left alone: a show slide stopped here would leave the panel halfway
+    // and marked as showing for good (HideIncrementSystem stops it itself).
+    if (hidingIncrement || showingIncrement) return;
     if (host::RectTransform* panel = _IncrementalSystemTransform.get()) {
         host::Tweens::Current().Kill(*panel);
     }
@@ -476,7 +478,7 @@ void UIManager::AnimateCoinInGP(util::Vec3 currentPos) {
     const host::Camera* camera = player != nullptr ? player->cam.get() : nullptr;
     const util::Vec3 screen =
         camera != nullptr ? camera->WorldToScreenPoint(currentPos) : currentPos;
-    host::RectTransform* coin = SpawnCoin(_CoinAnimObj.get(), kLiteralCoinPool);
+    host::RectTransform* coin = SpawnCoin(CoinTemplate(_CoinAnimObj), kLiteralCoinPool);
     if (coin != nullptr) {
         host::Tweens& tweens = host::Tweens::Current();
         tweens.Kill(coin->transform());
@@ -508,11 +510,14 @@ util::Vec3 UIManager::ScreenPointOf(const host::RectTransform* element) const {
     return CoinTarget();
 }
 
+const host::Node* UIManager::CoinTemplate(const host::Ref<host::Node>& templ) {
+    const host::Node* node = templ.get();
+    if (node == nullptr) host::Log::Error("UIManager: no coin template; the coins are not shown");
+    return node;
+}
+
 host::RectTransform* UIManager::SpawnCoin(const host::Node* templ, const std::string& pool) {
-    if (templ == nullptr) {
-        host::Log::Error("UIManager: no coin template to spawn from pool '" + pool + "'");
-        return nullptr;
-    }
+    if (templ == nullptr) return nullptr;
     host::Pools& pools = host::Engine::Current().Service<host::Pools>();
     host::SceneObject* coin = pools.Spawn(pool, templ->object(), templ->parent());
     if (coin == nullptr) {
@@ -556,12 +561,13 @@ host::Routine UIManager::GroupOfCoins(util::Vec3 startPos, float money) {
     util::Random& rng = util::Random::Global();
     host::Tweens& tweens = host::Tweens::Current();
     int placed = 0;
+    const host::Node* templ = CoinTemplate(_3DCoinTemplate);
     for (int i = 0; i < kCoins; ++i) {
         const float r = rng.Range(100.0f, 150.0f);
         const float angle = util::kPi * static_cast<float>(i * i) / kCoins;
         // A coin that cannot be placed is logged and still pays its share: the claim's money
         // must arrive whatever happens to its decoration.
-        if (host::RectTransform* coin = SpawnCoin(_3DCoinTemplate.get(), _UIPool)) {
+        if (host::RectTransform* coin = SpawnCoin(templ, _UIPool)) {
             host::Node& node = coin->transform();
             node.SetPosition(startPos);
             const util::Vec2 c = Utilities::RectToScreenSpace(*coin).Center();
@@ -586,10 +592,11 @@ host::Routine UIManager::MysteryBoxCoins(util::Vec3 startPos, float money) {
     util::Random& rng = util::Random::Global();
     host::Tweens& tweens = host::Tweens::Current();
     int placed = 0;
+    const host::Node* templ = CoinTemplate(_3DCoinTemplate);
     for (int i = 0; i < kCoins; ++i) {
         const float r = rng.Range(200.0f, 300.0f);
         const float angle = static_cast<float>(i) * 2 * util::kPi / 5;
-        if (host::RectTransform* coin = SpawnCoin(_3DCoinTemplate.get(), _UIPool)) {
+        if (host::RectTransform* coin = SpawnCoin(templ, _UIPool)) {
             host::Node& node = coin->transform();
             node.SetPosition(startPos);
             const util::Vec2 c = Utilities::RectToScreenSpace(*coin).Center();
@@ -612,8 +619,9 @@ host::Routine UIManager::BurstOfCoins(util::Vec3 startPos, util::Vec3 targetPos)
     constexpr int kCoins = 20;
     std::vector<host::Ref<host::RectTransform>> coins;
     coins.reserve(kCoins);
+    const host::Node* templ = CoinTemplate(_CoinAnimObj);
     for (int i = 0; i < kCoins; ++i) {
-        host::RectTransform* coin = SpawnCoin(_CoinAnimObj.get(), _UIPool);
+        host::RectTransform* coin = SpawnCoin(templ, _UIPool);
         if (coin == nullptr) continue;
         coin->transform().SetPosition(startPos);
         ReturnToPoolLater(*coin, _UIPool, _CoinAnimateTime + 1);

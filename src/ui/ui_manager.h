@@ -171,7 +171,9 @@ class UIManager : public host::Component {
     util::Vec3 CoinTarget() const;
     // A HUD element's point on the screen; without one, the counter icon's centre.
     util::Vec3 ScreenPointOf(const host::RectTransform* element) const;
-    // An active coin from the pool beside its template, or null (logged).
+    // The template, or null with one log line for the routine that asked.
+    static const host::Node* CoinTemplate(const host::Ref<host::Node>& templ);
+    // An active coin from the pool beside its template, or null (a failure is logged).
     host::RectTransform* SpawnCoin(const host::Node* templ, const std::string& pool);
     static void ReturnToPoolLater(host::RectTransform& coin, const std::string& pool,
                                   float seconds);
