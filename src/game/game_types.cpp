@@ -13,6 +13,7 @@
 #include "scene/scene_types.h"
 #include "ui/app_rating_script.h"
 #include "ui/name_types.h"
+#include "ui/random_reward_meter.h"
 
 void RegisterGameTypes() {
     host::Registry& r = host::Registry::Global();
@@ -28,4 +29,5 @@ void RegisterGameTypes() {
     RegisterAudioTypes();
     RegisterPlayerTypes();
     RegisterNameTypes();
+    r.Register<RandomRewardMeter>("RandomRewardMeter", &RandomRewardMeter::Describe);
 }

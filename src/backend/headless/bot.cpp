@@ -90,6 +90,21 @@ void ReadAction(ProfileReader& r, const Json& j, Bot::Action& out, const std::st
     }
 }
 
+void ReadAdvert(ProfileReader& r, const Json& j, Bot::Advert& out) {
+    r.OnlyKeys(j, {"tap", "every", "wait"}, "advert");
+    r.Text(j, "tap", out.tap, "advert");
+    float every = static_cast<float>(out.every);
+    r.Number(j, "every", every, "advert");
+    // Converted only once in range: a float far beyond an int has no int value.
+    if (every < 0 || every > 1e6f || every != std::floor(every))
+        r.Fail("advert.every", "expected a whole number from 0 to 1000000");
+    else
+        out.every = static_cast<int>(every);
+    r.Number(j, "wait", out.wait, "advert");
+    if (out.wait < 0) r.Fail("advert.wait", "must be 0 or more");
+    if (out.tap.empty()) r.Fail("advert.tap", "expected a button's object name");
+}
+
 void ReadShoot(ProfileReader& r, const Json& j, Bot::Shoot& out, const std::string& where) {
     if (!j.contains("shoot")) return;
     const Json& shoot = j["shoot"];
@@ -625,7 +640,7 @@ bool Bot::LoadJson(const Json& doc, const std::string& label) {
     }
     r.OnlyKeys(doc,
                {"startControl", "state", "onCompleted", "onFailed", "player", "lanes", "lookAhead",
-                "fingerY", "startWait", "resultWait", "shooting", "targets"},
+                "fingerY", "startWait", "resultWait", "shooting", "targets", "advert"},
                "");
     Profile p;
     r.Text(doc, "startControl", p.startControl, "");
@@ -648,6 +663,7 @@ bool Bot::LoadJson(const Json& doc, const std::string& label) {
     if (p.lookAhead <= 0) r.Fail("lookAhead", "must be above 0");
     if (p.startWait < 0 || p.resultWait < 0) r.Fail("startWait/resultWait", "must be 0 or more");
     if (r.Object(doc, "shooting", "")) ReadShooting(r, doc["shooting"], p.shooting);
+    if (r.Object(doc, "advert", "")) ReadAdvert(r, doc["advert"], p.advert);
     if (doc.contains("targets")) {
         if (!doc["targets"].is_array()) {
             r.Fail("targets", "expected a list");
@@ -837,10 +853,18 @@ void Bot::OnStateChange(const Json& state, double now) {
         if (before == Phase::Ended) return;
         ++levelsPlayed_;
         lastEndCompleted_ = state == profile_.completed;
+        if (lastEndCompleted_) ++levelsCompleted_;
+        advertFirst_ = lastEndCompleted_ && profile_.advert.every > 0 &&
+                       levelsCompleted_ % profile_.advert.every == 0;
         pending_ = true;
         actionAt_ = now + profile_.resultWait;
     } else {
         phase_ = Phase::Unknown;
+    }
+    // The game went on by itself (a paid advert loads the next level): nothing is left to do.
+    if (before == Phase::Ended && phase_ != Phase::Ended) {
+        pending_ = false;
+        advertFirst_ = false;
     }
 }
 
@@ -966,6 +990,19 @@ void Bot::LiftFinger(host::Engine& engine) {
 }
 
 void Bot::RunAction(host::Engine& engine) {
+    if (advertFirst_) {
+        advertFirst_ = false;
+        util::Vec2 at;
+        if (PressButton(engine, profile_.advert.tap, at)) {
+            host::Trace::Emit(
+                "bot",
+                {{"what", "advert"}, {"object", profile_.advert.tap}, {"level", levelsPlayed_}});
+            actionAt_ = engine.clock().unscaledTime() + profile_.advert.wait;
+            return;  // still pending: the plain claim, unless the advert pays first
+        }
+        host::Log::Warning("bot: no active button '" + profile_.advert.tap +
+                           "' to claim with an advert");
+    }
     pending_ = false;
     const Action& a = lastEndCompleted_ ? profile_.onCompleted : profile_.onFailed;
     const char* what = lastEndCompleted_ ? "continue" : "retry";

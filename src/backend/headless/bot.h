@@ -30,7 +30,10 @@ namespace headless {
 //   player's world x, then dragged to the screen x of the chosen x, where world x maps linearly
 //   onto the screen width across the player's x range.
 // - Completed / Failed: the finger lifts, the level counts as played, and `resultWait` real
-//   seconds later the continue or retry action runs once.
+//   seconds later the continue or retry action runs once. On every `advert.every`th completed
+//   level it presses the advert button first, and runs the continue action only if the level
+//   is still complete `advert.wait` seconds later. A change of state away from the result drops
+//   whatever is still to come.
 //
 // What it looks at is found by one walk of the scene, kept until the scene's structure version
 // changes (a scene load, an object made or destroyed); each frame then only reads the fields it
@@ -89,6 +92,14 @@ class Bot {
         // throws at its full rate (a held finger slows the throws); 0 lifts only on the spot.
         float liftWithin = 0.1f;
     };
+    // Claiming a level's money with an advert on some completed levels: the button is pressed
+    // instead of onCompleted; if the level is still complete `wait` real seconds later (the
+    // advert failed, was closed early, or never came) onCompleted runs after all.
+    struct Advert {
+        std::string tap = "AdButton";
+        int every = 0;   // every Nth completed level (the Nth, 2Nth, ...); 0: never
+        float wait = 5;  // real seconds from the press to the plain claim
+    };
     struct Profile {
         std::string startControl = "TapToPlay";
         FieldSource state{"GameController", "GameController", "_State"};
@@ -97,7 +108,7 @@ class Bot {
         nlohmann::json gameplay = "Gameplay";
         nlohmann::json completed = "Completed";
         nlohmann::json failed = "Failed";
-        Action onCompleted{"", "HUD", "UIManager", "OnLevelContinue"};
+        Action onCompleted{"ClaimButton", "", "", ""};
         Action onFailed{"", "HUD", "UIManager", "OnLevelRetry"};
         std::string player = "Player";
         std::string xRangeField =
@@ -113,6 +124,7 @@ class Bot {
         float resultWait = 2;   // real seconds
         Shooting shooting;
         std::vector<Target> targets;
+        Advert advert;
     };
 
     // One object ahead, as Choose sees it.
@@ -213,7 +225,9 @@ class Bot {
     nlohmann::json state_;  // the last state read (null before the first)
     Phase phase_ = Phase::Unknown;
     bool lastEndCompleted_ = false;
-    bool pending_ = false;  // a continue or retry waits for actionAt_
+    int levelsCompleted_ = 0;
+    bool advertFirst_ = false;  // the pending action presses the advert button first
+    bool pending_ = false;      // a continue or retry waits for actionAt_
     double actionAt_ = 0;
     double nextStartAt_ = 0;
     bool fingerDown_ = false;

@@ -75,6 +75,25 @@ UiPainter::~UiPainter() {
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
+util::Vec2 UiPainter::Placement::Apply(util::Vec2 p) const {
+    const float dx = p.x - pivot.x, dy = p.y - pivot.y;
+    return {pivot.x + xx * dx + yx * dy, pivot.y + xy * dx + yy * dy};
+}
+
+UiPainter::Placement UiPainter::PlacementOf(const host::RectTransform& layout, float sx, float sy) {
+    const util::Quat turn = layout.transform().rotation();
+    const util::Vec3 x = turn * util::Vec3::Right();
+    const util::Vec3 y = turn * util::Vec3::Up();
+    const util::Vec3 at = layout.worldPosition();
+    UiPainter::Placement p;
+    p.pivot = {at.x * sx, at.y * sy};
+    p.xx = x.x;
+    p.xy = x.y * sy / sx;
+    p.yx = y.x * sx / sy;
+    p.yy = y.y;
+    return p;
+}
+
 void UiPainter::Quad(util::Rect p, util::Rect uv, util::Color c, Sampling sampling,
                      GLuint texture) {
     if (c.a <= 0 || p.width == 0 || p.height == 0) return;
@@ -84,8 +103,29 @@ void UiPainter::Quad(util::Rect p, util::Rect uv, util::Color c, Sampling sampli
     const float corners[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
                                  {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
     const auto mode = static_cast<float>(sampling);
-    for (const auto& k : corners)
-        runs_.Vertex({k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a, mode});
+    for (const auto& k : corners) {
+        const util::Vec2 at = placement_.Apply({k[0], k[1]});
+        runs_.Vertex({at.x, at.y, k[2], k[3], c.r, c.g, c.b, c.a, mode});
+    }
+}
+
+void UiPainter::Sliced(util::Rect p, util::Vec2 border, util::Vec2 uvBorder, util::Color color,
+                       GLuint texture) {
+    // A rectangle narrower than two borders shares its width between them, so a short bar
+    // still ends round.
+    const float bx = std::min(border.x, std::abs(p.width) / 2);
+    const float by = std::min(border.y, std::abs(p.height) / 2);
+    const float xs[4] = {p.x, p.x + bx, p.x + p.width - bx, p.x + p.width};
+    const float ys[4] = {p.y, p.y + by, p.y + p.height - by, p.y + p.height};
+    const float us[4] = {0, uvBorder.x, 1 - uvBorder.x, 1};
+    const float vs[4] = {0, uvBorder.y, 1 - uvBorder.y, 1};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            Quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                 {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, color, Sampling::Texture,
+                 texture);
+        }
+    }
 }
 
 void UiPainter::Rect(util::Rect pixels, util::Color color, GLuint texture, util::Rect uv) {
@@ -107,14 +147,46 @@ void UiPainter::Text(std::string_view text, util::Vec2 baselineStart, float pixe
 }
 
 void UiPainter::TextInBox(std::string_view text, util::Rect box, float pixelHeight,
-                          util::Color color) {
-    float width = 0;
-    atlas_.Layout(text, &width);
-    if (width <= 0) return;
-    const float fit = box.width > 0 ? box.width / width : pixelHeight;
+                          util::Color color, util::Color outline) {
+    std::vector<std::string_view> lines;
+    for (size_t start = 0;;) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    std::vector<float> widths(lines.size());
+    float widest = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        atlas_.Layout(lines[i], &widths[i]);
+        widest = std::max(widest, widths[i]);
+    }
+    if (widest <= 0) return;
+    const float fit = box.width > 0 ? box.width / widest : pixelHeight;
     const float height = std::min(pixelHeight, fit);
     const util::Vec2 centre = box.Center();
-    Text(text, {centre.x - width * height / 2, centre.y - atlas_.middle() * height}, height, color);
+    const auto count = static_cast<float>(lines.size());
+    const float rim = height * 0.1f;
+    const float diagonal = rim * 0.7071f;
+    const util::Vec2 rimOffsets[8] = {{rim, 0},
+                                      {-rim, 0},
+                                      {0, rim},
+                                      {0, -rim},
+                                      {diagonal, diagonal},
+                                      {-diagonal, diagonal},
+                                      {diagonal, -diagonal},
+                                      {-diagonal, -diagonal}};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        // Line i's middle, lines one line height apart around the box's centre.
+        const float middle = centre.y + ((count - 1) / 2 - static_cast<float>(i)) * height;
+        const util::Vec2 start{centre.x - widths[i] * height / 2,
+                               middle - atlas_.middle() * height};
+        if (outline.a > 0) {
+            for (const util::Vec2& d : rimOffsets)
+                Text(lines[i], {start.x + d.x, start.y + d.y}, height, outline);
+        }
+        Text(lines[i], start, height, color);
+    }
 }
 
 void UiPainter::AddCanvases(host::Engine& engine, int widthPx, int heightPx,
@@ -133,6 +205,8 @@ void UiPainter::AddCanvases(host::Engine& engine, int widthPx, int heightPx,
             const util::Rect px{r.x * sx, r.y * sy, r.width * sx, r.height * sy};
             const float groupAlpha = host::CanvasGroup::AlphaFor(o);
             if (groupAlpha <= 0) return true;
+            placement_ = PlacementOf(*layout, sx, sy);
+            const util::Vec3 scale = layout->worldScale();
             for (const auto& component : o.components()) {
                 if (!component->enabled()) continue;
                 if (auto* image = dynamic_cast<const host::UIImage*>(component.get())) {
@@ -143,13 +217,26 @@ void UiPainter::AddCanvases(host::Engine& engine, int widthPx, int heightPx,
                         tint = {tint.r * kDisabledShade, tint.g * kDisabledShade,
                                 tint.b * kDisabledShade, tint.a};
                     }
-                    Rect({px.x, px.y, px.width * fill, px.height}, tint,
-                         textures.Prepare(image->sprite), {0, 0, fill, 1});
+                    const GLuint texture = textures.Prepare(image->sprite);
+                    const host::Texture* sprite = image->sprite.get();
+                    if (texture != white_ && sprite != nullptr && sprite->sliceBorder > 0) {
+                        const auto b = static_cast<float>(sprite->sliceBorder);
+                        Sliced({px.x, px.y, px.width * fill, px.height},
+                               {b * std::abs(scale.x) * sx, b * std::abs(scale.y) * sy},
+                               {b / static_cast<float>(sprite->width),
+                                b / static_cast<float>(sprite->height)},
+                               tint, texture);
+                    } else {
+                        Rect({px.x, px.y, px.width * fill, px.height}, tint, texture,
+                             {0, 0, fill, 1});
+                    }
                 } else if (auto* text = dynamic_cast<const host::UIText*>(component.get())) {
-                    TextInBox(text->text, px, text->fontSize * layout->worldScale().y * sy,
-                              Faded(text->color, groupAlpha));
+                    TextInBox(text->text, px, text->fontSize * scale.y * sy,
+                              Faded(text->color, groupAlpha),
+                              Faded(text->outline, groupAlpha * text->color.a));
                 }
             }
+            placement_ = {};
             return true;
         });
     }

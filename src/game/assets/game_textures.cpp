@@ -87,6 +87,36 @@ class Canvas {
             colour);
     }
 
+    // A rectangle in unit coordinates with its corners rounded by `radius` pixels.
+    void RoundedRect(float x0, float y0, float x1, float y1, float radius, Color c) {
+        const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+        const float cx = (x0 + x1) / 2 * w, cy = (y0 + y1) / 2 * h;
+        const float hx = (x1 - x0) / 2 * w - radius, hy = (y1 - y0) / 2 * h - radius;
+        ForEach(
+            {x0, y0, x1, y1},
+            [&](float u, float v) {
+                const float qx = std::abs(u * w - cx) - hx, qy = std::abs(v * h - cy) - hy;
+                const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                                      std::min(std::max(qx, qy), 0.0f);
+                return radius - outside;
+            },
+            c);
+    }
+
+    // Every pixel whose centre (unit coordinates) `inside` accepts gets the colour it returns
+    // (alpha 0 leaves the pixel alone).
+    template <class F>
+    void EachPixel(F colourAt) {
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width_);
+                const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height_);
+                const Color c = colourAt(u, v);
+                if (c.a > 0) Blend(x, y, c);
+            }
+        }
+    }
+
   private:
     static uint8_t Byte(float v) {
         return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -274,11 +304,175 @@ void SoftDot(Canvas& c) {
     }
 }
 
+// --- UI sprites. White ones are tinted by the image's colour; coloured ones are drawn as they
+// are. Sliced ones keep their rounded corners at any size (the entry's slice border).
+
+// A plain rounded panel.
+void UiPanel(Canvas& c) {
+    c.RoundedRect(0, 0, 1, 1, 26, Hex(0xFFFFFF));
+}
+
+// A button with a darker lip under its face, so it looks pressable.
+void UiButton(Canvas& c) {
+    c.RoundedRect(0, 0, 1, 1, 26, Hex(0xB8B8C8));
+    c.RoundedRect(0, 0, 1, 0.86f, 26, Hex(0xFFFFFF));
+    c.RoundedRect(0.08f, 0.06f, 0.92f, 0.2f, 8, Hex(0xFFFFFF, 0.35f));
+}
+
+// Fully round ends: bars, pills and badges.
+void UiPill(Canvas& c) {
+    c.RoundedRect(0, 0, 1, 1, 32, Hex(0xFFFFFF));
+}
+
+void UiCircle(Canvas& c) {
+    c.Disc(0.5f, 0.5f, 0.48f, Hex(0xFFFFFF));
+}
+
+// A flat gold coin, seen face on: rim, face, an inner ring and a shine.
+void UiCoin(Canvas& c) {
+    c.Disc(0.5f, 0.5f, 0.48f, Hex(0xC77A00));
+    c.Disc(0.5f, 0.5f, 0.42f, Hex(0xFFC83D));
+    c.Disc(0.5f, 0.5f, 0.3f, Hex(0xE89B12));
+    c.Disc(0.5f, 0.5f, 0.25f, Hex(0xFFD966));
+    c.Rect(0.46f, 0.3f, 0.54f, 0.7f, Hex(0xE89B12));
+    c.Disc(0.36f, 0.33f, 0.07f, Hex(0xFFFFFF, 0.8f));
+}
+
+// A coin with its edge showing below the face, so that it reads as a thick coin; narrowed by a
+// turn about its upright axis it looks like a coin spinning.
+void UiCoin3D(Canvas& c) {
+    c.Disc(0.5f, 0.56f, 0.44f, Hex(0x9A5B00));
+    c.Rect(0.06f, 0.44f, 0.94f, 0.56f, Hex(0x9A5B00));
+    c.Disc(0.5f, 0.44f, 0.44f, Hex(0xC77A00));
+    c.Disc(0.5f, 0.44f, 0.38f, Hex(0xFFC83D));
+    c.Disc(0.5f, 0.44f, 0.27f, Hex(0xE89B12));
+    c.Disc(0.5f, 0.44f, 0.22f, Hex(0xFFD966));
+    c.Rect(0.46f, 0.26f, 0.54f, 0.62f, Hex(0xE89B12));
+    c.Disc(0.35f, 0.28f, 0.07f, Hex(0xFFFFFF, 0.85f));
+}
+
+// A hand pointing up with its finger, white with a dark rim (the tutorial hint).
+void UiHand(Canvas& c) {
+    const auto hand = [&](float grow, Color colour) {
+        const float r = grow * 96;
+        c.RoundedRect(0.4f - grow, 0.04f - grow, 0.58f + grow, 0.62f, 8 + r, colour);
+        c.RoundedRect(0.2f - grow, 0.44f - grow, 0.86f + grow, 0.96f + grow, 24 + r, colour);
+        c.RoundedRect(0.58f - grow, 0.34f - grow, 0.73f + grow, 0.6f, 7 + r, colour);
+        c.RoundedRect(0.73f - grow, 0.4f - grow, 0.87f + grow, 0.62f, 6 + r, colour);
+        c.RoundedRect(0.06f - grow, 0.5f - grow, 0.28f + grow, 0.68f + grow, 10 + r, colour);
+    };
+    hand(0.035f, Hex(0x2B2350));
+    hand(0, Hex(0xFFFFFF));
+    c.RoundedRect(0.24f, 0.86f, 0.82f, 0.95f, 5, Hex(0x7B61FF));
+}
+
+// Two bars.
+void UiPause(Canvas& c) {
+    c.RoundedRect(0.2f, 0.15f, 0.42f, 0.85f, 6, Hex(0xFFFFFF));
+    c.RoundedRect(0.58f, 0.15f, 0.8f, 0.85f, 6, Hex(0xFFFFFF));
+}
+
+// A play triangle pointing right.
+void UiPlay(Canvas& c) {
+    c.Triangle({0.26f, 0.14f}, {0.26f, 0.86f}, {0.86f, 0.5f}, Hex(0xFFFFFF));
+}
+
+// The advert mark: a white play sign on a red card, the sign for "watch a video".
+void UiAdMark(Canvas& c) {
+    c.RoundedRect(0, 0, 1, 1, 16, Hex(0xFFFFFF));
+    c.RoundedRect(0.06f, 0.08f, 0.94f, 0.92f, 12, Hex(0xFF3B5C));
+    c.Triangle({0.38f, 0.26f}, {0.38f, 0.74f}, {0.7f, 0.5f}, Hex(0xFFFFFF));
+}
+
+// A finish flag: a checked board on a pole.
+void UiFlag(Canvas& c) {
+    c.Rect(0.14f, 0.08f, 0.22f, 0.94f, Hex(0xFFFFFF));
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 4; ++i) {
+            const Color square = (i + j) % 2 == 0 ? Hex(0x1B1446) : Hex(0xFFFFFF);
+            const float x = 0.22f + 0.17f * static_cast<float>(i);
+            const float y = 0.1f + 0.15f * static_cast<float>(j);
+            c.Rect(x, y, x + 0.17f, y + 0.15f, square);
+        }
+    }
+}
+
+// A five-pointed star.
+void UiStar(Canvas& c) {
+    util::Vec2 points[10];
+    for (int k = 0; k < 10; ++k) {
+        const float angle = static_cast<float>(k) * 3.14159265f / 5;
+        const float r = k % 2 == 0 ? 0.48f : 0.2f;
+        points[k] = {0.5f + r * std::sin(angle), 0.54f - r * std::cos(angle)};
+    }
+    for (int k = 0; k < 10; ++k)
+        c.Triangle({0.5f, 0.54f}, points[k], points[(k + 1) % 10], Hex(0xFFFFFF));
+}
+
+// Clear in the middle, white towards every edge: the screen's edges lit for the wrong-colour
+// flash (tinted red, its alpha the peak).
+void UiEdgeGlow(Canvas& c) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.EachPixel([&](float u, float v) {
+        const float edge = std::min({u * w, (1 - u) * w, v * h, (1 - v) * h});
+        const float a = std::clamp(1 - edge / 110, 0.0f, 1.0f);
+        return Color{1, 1, 1, a * a};
+    });
+}
+
+// The reward meter's scale: a fan 40 degrees each side of upright around the bottom middle,
+// in zones by the angle from upright: up to 10 (green, x5), to 25 (orange, x3), to 40 (pink, x2),
+// with dark seams and rim.
+void UiRewardMeter(Canvas& c) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    const float cx = w / 2, cy = h - 4;
+    const float outer = h - 10, inner = outer * 0.42f;
+    const float degrees = 180 / 3.14159265f;
+    c.EachPixel([&](float u, float v) {
+        const float dx = u * w - cx, dy = cy - v * h;
+        const float r = std::hypot(dx, dy);
+        const float angle = std::abs(std::atan2(dx, dy)) * degrees;
+        const float rim = 7;
+        if (dy < 0 || angle > 40 + rim / r * degrees || r > outer + rim || r < inner - rim) {
+            return Color{0, 0, 0, 0};
+        }
+        if (angle > 40 || r > outer || r < inner) return Hex(0x1B1446);
+        const float seam = 2.5f / r * degrees;
+        if (std::abs(angle - 10) < seam || std::abs(angle - 25) < seam) return Hex(0x1B1446);
+        const Color zone = angle <= 10   ? Hex(0x3DDC84)
+                           : angle <= 25 ? Hex(0xFF9F1C)
+                                         : Hex(0xFF4FA3);
+        // Lighter towards the outside, as if lit from above.
+        return Color::Lerp(zone, Hex(0xFFFFFF), 0.25f * (r - inner) / (outer - inner));
+    });
+}
+
+// The meter's needle pointing up from its hub at the bottom, white with a dark rim.
+void UiArrow(Canvas& c) {
+    c.Triangle({0.5f, 0.0f}, {0.06f, 0.86f}, {0.94f, 0.86f}, Hex(0x1B1446));
+    c.Disc(0.5f, 0.86f, 0.44f, Hex(0x1B1446));
+    c.Triangle({0.5f, 0.04f}, {0.18f, 0.84f}, {0.82f, 0.84f}, Hex(0xFFFFFF));
+    c.Disc(0.5f, 0.86f, 0.32f, Hex(0xFFFFFF));
+    c.Disc(0.5f, 0.86f, 0.14f, Hex(0xFF4FA3));
+}
+
+// Light rays from the middle, clear at the edges (behind the complete panel's title).
+void UiRays(Canvas& c) {
+    c.EachPixel([&](float u, float v) {
+        const float dx = u - 0.5f, dy = v - 0.5f;
+        const float r = std::sqrt(dx * dx + dy * dy) * 2;
+        if (r >= 1) return Color{0, 0, 0, 0};
+        const float ray = std::cos(std::atan2(dy, dx) * 12) > 0.2f ? 1.0f : 0.35f;
+        return Color{1, 1, 1, ray * (1 - r) * (1 - r)};
+    });
+}
+
 struct Entry {
     std::string_view name;
     int width, height;
     void (*paint)(Canvas&);
     bool postPicture;
+    int sliceBorder = 0;
 };
 
 const Entry kTextures[] = {
@@ -294,6 +488,22 @@ const Entry kTextures[] = {
     {"textures/gradient_pink", 4, 64, GradientPink, false},
     {"textures/gradient_gold", 4, 64, GradientGold, false},
     {"textures/soft_dot", 32, 32, SoftDot, false},
+    {"textures/ui_panel", 64, 64, UiPanel, false, 28},
+    {"textures/ui_button", 64, 64, UiButton, false, 28},
+    {"textures/ui_pill", 64, 64, UiPill, false, 31},
+    {"textures/ui_circle", 64, 64, UiCircle, false},
+    {"textures/ui_coin", 64, 64, UiCoin, false},
+    {"textures/ui_coin_3d", 64, 64, UiCoin3D, false},
+    {"textures/ui_hand", 96, 128, UiHand, false},
+    {"textures/ui_pause", 64, 64, UiPause, false},
+    {"textures/ui_play", 64, 64, UiPlay, false},
+    {"textures/ui_ad", 64, 48, UiAdMark, false},
+    {"textures/ui_flag", 64, 64, UiFlag, false},
+    {"textures/ui_star", 64, 64, UiStar, false},
+    {"textures/ui_edge_glow", 256, 256, UiEdgeGlow, false, 120},
+    {"textures/ui_reward_meter", 240, 180, UiRewardMeter, false},
+    {"textures/ui_arrow", 48, 160, UiArrow, false},
+    {"textures/ui_rays", 128, 128, UiRays, false},
 };
 
 }  // namespace
@@ -321,6 +531,7 @@ std::shared_ptr<host::Texture> GameTextures::Make(std::string_view name) {
         auto texture = std::make_shared<host::Texture>();
         texture->name = std::string(name);
         texture->SetPixels(entry.width, entry.height, canvas.Take());
+        texture->sliceBorder = entry.sliceBorder;
         return texture;
     }
     return nullptr;

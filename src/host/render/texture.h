@@ -16,6 +16,10 @@ class Texture : public Asset {
     // RGBA, 8 bits a channel, rows from the top, width * height * 4 bytes; empty for a texture
     // known only by name and size.
     std::vector<uint8_t> pixels;
+    // For a UI image: the pixels at each edge that keep their size when the image is stretched
+    // (nine-slice), one texture pixel to one UI unit, so rounded corners stay round at any size.
+    // 0 stretches the whole image.
+    int sliceBorder = 0;
 
     // Replaces the image and bumps the version.
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);

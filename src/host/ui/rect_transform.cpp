@@ -81,12 +81,17 @@ void RectTransform::Awake() {
     SetAnchoredPosition(initialAnchoredPosition_);
 }
 
+void RectTransform::SetActive(bool active) {
+    gameObject().SetActive(active);
+}
+
 void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
     t.Field("anchorMin", &RectTransform::anchorMin);
     t.Field("anchorMax", &RectTransform::anchorMax);
     t.Field("pivot", &RectTransform::pivot);
     t.Field("sizeDelta", &RectTransform::sizeDelta);
     t.Field("anchoredPosition", &RectTransform::initialAnchoredPosition_);
+    t.Operation("SetActive", &RectTransform::SetActive);
 }
 
 }  // namespace host

@@ -44,6 +44,10 @@ class RectTransform final : public Component {
     // its original's scene data, so copies of a template come out where the template says.
     void Awake() override;
 
+    // Switches this element's object on or off: a button shows or hides a panel by naming the
+    // panel's RectTransform and this operation, with no component of its own.
+    void SetActive(bool active);
+
     static void Describe(TypeBuilder<RectTransform>& t);
 
   private:

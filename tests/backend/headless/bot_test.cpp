@@ -12,6 +12,9 @@
 #include "host/host_types.h"
 #include "host/platform/input.h"
 #include "host/temp_content_folder.h"
+#include "host/ui/rect_transform.h"
+#include "host/ui/ui_button.h"
+#include "host/ui/ui_image.h"
 #include "util/value_range.h"
 
 namespace {
@@ -512,6 +515,67 @@ TEST_F(BotTest, GoesOnAfterEachResultAndStopsAfterTheWantedLevels) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "start"), 2);
 }
 
+// The claim through the buttons: a plain claim on most levels, the advert button on every
+// second completed one; an advert that comes to nothing is followed by the plain claim, one that
+// pays (the game goes on by itself) by nothing.
+TEST_F(BotTest, ClaimsThroughTheButtonsAndWithAnAdvertOnEverySecondLevel) {
+    UseProfile(R"({
+        "state": {"object": "GameController", "component": "Flow", "field": "_State"},
+        "onCompleted": {"tap": "ClaimButton"},
+        "onFailed": {"object": "GameController", "operation": "Retry"},
+        "startWait": 0.1, "resultWait": 0.5,
+        "advert": {"tap": "AdButton", "every": 2, "wait": 1}})");
+    host::SceneObject* hud = scene().Find("Hud");
+    int claims = 0;
+    int adverts = 0;
+    bool advertPays = false;
+    auto button = [&](const char* name, float y, std::function<void()> click) {
+        host::SceneObject* o = Make(name, hud);
+        o->AddComponent<host::RectTransform>()->SetAnchoredPosition({0, y});
+        o->AddComponent<host::UIImage>();
+        o->AddComponent<host::UIButton>()->AddListener(std::move(click));
+    };
+    button("ClaimButton", -500, [&] {
+        ++claims;
+        flow()._State = FlowState::Idle;
+    });
+    button("AdButton", -800, [&] {
+        ++adverts;
+        if (advertPays) flow()._State = FlowState::Idle;
+    });
+    auto playAndComplete = [&] {
+        Steps(20);
+        ASSERT_EQ(flow()._State, FlowState::Gameplay);
+        flow()._State = FlowState::Completed;
+    };
+
+    playAndComplete();
+    Steps(40);  // level 1: the plain claim after resultWait
+    EXPECT_EQ(claims, 1);
+    EXPECT_EQ(adverts, 0);
+
+    playAndComplete();
+    Steps(40);  // level 2: the advert button; this advert comes to nothing
+    EXPECT_EQ(adverts, 1);
+    EXPECT_EQ(claims, 1);
+    Steps(60);  // a second later the level is still complete: the plain claim
+    EXPECT_EQ(claims, 2);
+
+    playAndComplete();
+    Steps(40);  // level 3: plain again
+    EXPECT_EQ(claims, 3);
+    EXPECT_EQ(adverts, 1);
+
+    advertPays = true;
+    playAndComplete();
+    Steps(130);  // level 4: the advert pays and the game goes on without a claim
+    EXPECT_EQ(adverts, 2);
+    EXPECT_EQ(claims, 3);
+    EXPECT_EQ(flow().starts, 5);  // and the bot has started the next level
+    const std::vector<std::string> events = BotEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "advert"), 2);
+}
+
 TEST_F(BotTest, AMissingStateIsReportedOnceAndNothingIsPressed) {
     host::LogCapture log;
     scene().DestroyImmediate(*scene().Find("GameController"));
@@ -550,6 +614,9 @@ TEST(BotProfileTest, MistakesAreNamedByTheirKey) {
         {R"({"shooting": {"metresPerRange": 0}})", "shooting.metresPerRange"},
         {R"({"shooting": {"rangeField": 1}})", "shooting.rangeField"},
         {R"({"shooting": {"dodgeAt": -2}})", "shooting.dodgeAt"},
+        {R"({"advert": {"every": 1.5}})", "advert.every"},
+        {R"({"advert": {"wait": -1}})", "advert.wait"},
+        {R"({"advert": {"tap": ""}})", "advert.tap"},
     };
     for (const Case& c : cases) {
         headless::Bot bot;

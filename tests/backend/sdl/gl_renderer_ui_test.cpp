@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <vector>
+
 #include "backend/sdl/renderer_fixture.h"
+#include "host/core/node.h"
 #include "host/core/scene_object.h"
+#include "host/render/texture.h"
 #include "host/ui/canvas.h"
 #include "host/ui/canvas_group.h"
 #include "host/ui/rect_transform.h"
@@ -114,6 +120,93 @@ TEST_F(UiLayerTest, OverlaysDrawOverTheFrameInPixelsFromTheBottomLeft) {
     EXPECT_TRUE(Near(Pixel(10, 10), {0, 255, 0, 255}, 1));
     EXPECT_GT(Count({10, 95, 60, 40}, [](Rgba p) { return p.b > 200 && p.g < 60; }), 50);
     EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 3);
+}
+
+// An element is turned about its pivot by its node's rotation and seen straight on: a bar
+// standing on its foot at (60, 40) points where the turn about z takes it, and a turn about y
+// narrows a square by the cosine (the counter's spinning coin).
+TEST_F(UiLayerTest, ElementsAreTurnedAboutTheirPivotByTheirRotation) {
+    host::SceneObject* bar = Element({0, 0, 10, 50});
+    auto* layout = bar->GetComponent<host::RectTransform>();
+    layout->pivot = {0.5f, 0};
+    layout->SetAnchoredPosition({60, 40});
+    bar->AddComponent<host::UIImage>()->color = {1, 0, 0, 1};
+    const auto red = [](Rgba p) { return p.r > 200 && p.g < 60; };
+    struct Case {
+        float degrees;
+        int x, y;            // a pixel the turned bar covers
+        int emptyX, emptyY;  // and one the upright bar covers but the turned one does not
+    };
+    const Case cases[] = {
+        {0, 60, 80, 90, 45}, {-90, 100, 40, 60, 80}, {90, 20, 40, 60, 80}, {45, 40, 60, 60, 80}};
+    for (const Case& c : cases) {
+        bar->node().SetLocalEulerAngles({0, 0, c.degrees});
+        Draw();
+        EXPECT_TRUE(red(At(c.x, c.y))) << c.degrees;
+        EXPECT_FALSE(red(At(c.emptyX, c.emptyY))) << c.degrees;
+    }
+
+    bar->node().SetLocalEulerAngles({0, 0, 0});
+    bar->SetActive(false);
+    host::SceneObject* coin = Element({40, 60, 40, 40});
+    coin->AddComponent<host::UIImage>()->color = {0, 0, 1, 1};
+    const auto blue = [](Rgba p) { return p.b > 200 && p.r < 60; };
+    for (const float degrees : {0.0f, 60.0f, 180.0f}) {
+        coin->node().SetLocalEulerAngles({0, degrees, 0});
+        Draw();
+        const int wide = Count({0, 80, kWidth, 1}, blue);
+        EXPECT_NEAR(wide, 40 * std::abs(std::cos(degrees * 3.14159265f / 180)), 1.5) << degrees;
+    }
+}
+
+// A sliced sprite keeps its border at one texture pixel a unit however far it is stretched,
+// while a plain one stretches its border with the rest.
+TEST_F(UiLayerTest, SlicedSpritesKeepTheirBorderWhenStretched) {
+    auto texture = std::make_shared<host::Texture>();
+    std::vector<uint8_t> rgba(16 * 16 * 4);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const bool border = x < 3 || x > 12 || y < 3 || y > 12;
+            uint8_t* p = &rgba[static_cast<size_t>(y * 16 + x) * 4];
+            p[0] = border ? 255 : 0;
+            p[2] = border ? 0 : 255;
+            p[3] = 255;
+        }
+    }
+    texture->SetPixels(16, 16, rgba);
+    auto* image = Element({0, 20, 120, 80})->AddComponent<host::UIImage>();
+    image->sprite = texture;
+    const auto red = [](Rgba p) { return p.r > 200 && p.b < 60; };
+    const auto blue = [](Rgba p) { return p.b > 200 && p.r < 60; };
+    Draw();
+    EXPECT_TRUE(red(At(10, 60)));  // 3/16 of the width is border when stretched whole
+    texture->sliceBorder = 3;
+    Draw();
+    EXPECT_TRUE(red(At(1, 60)));
+    EXPECT_TRUE(blue(At(10, 60)));
+    EXPECT_TRUE(blue(At(60, 30)));
+    EXPECT_TRUE(red(At(60, 98)));
+}
+
+// Each line of a text is centred on its own row, the rows centred in the box; an outline rims
+// the glyphs and is faded with the text.
+TEST_F(UiLayerTest, TextLinesStackAndAnOutlineRimsTheGlyphs) {
+    auto* text = Element({0, 40, 120, 80})->AddComponent<host::UIText>();
+    text->text = "II\nII";
+    text->fontSize = 36;
+    text->color = {1, 1, 1, 1};
+    const auto white = [](Rgba p) { return p.r > 230 && p.g > 230 && p.b > 230; };
+    const auto dark = [](Rgba p) { return p.r < 60 && p.g < 60 && p.b < 60; };
+    Draw();
+    EXPECT_GT(Count({0, 80, 120, 36}, white), 40);  // the upper line
+    EXPECT_GT(Count({0, 44, 120, 36}, white), 40);  // the lower line
+    EXPECT_EQ(Count({0, 0, 120, 160}, dark), 0);
+    text->outline = {0, 0, 0, 1};
+    Draw();
+    EXPECT_GT(Count({0, 40, 120, 80}, dark), 40);
+    text->color.a = 0;
+    Draw();
+    EXPECT_EQ(Count({0, 0, 120, 160}, dark), 0);
 }
 
 }  // namespace

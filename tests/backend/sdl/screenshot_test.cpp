@@ -121,13 +121,63 @@ TEST(ScreenshotTest, TheGameShowsTheRunnerTheTrackAndTheHud) {
         return std::abs(r - g) < 16 && std::abs(g - b) < 24 && r > 50 && r < 150;
     };
     EXPECT_GT(p.Count(0.3f, 0.75f, 0.7f, 0.9f, roadGrey), 0.5f * (0.4f * 540) * (0.15f * 960));
-    // The HUD's money text: white glyphs in its rectangle at the top right (400 x 80 units at
-    // (380, 850) from the centre of the 1080 x 1920 layout), and far fewer just below it.
+    // The HUD's money text: white glyphs in its rectangle at the top right (230 x 80 units at
+    // (370, 860) from the centre of the 1080 x 1920 layout), and far fewer on the pill's dark
+    // backing just below it.
     const auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; };
-    const int inMoney = p.Count(360.f / 540, 35.f / 960, 1.f, 75.f / 960, white);
-    const int belowMoney = p.Count(360.f / 540, 95.f / 960, 1.f, 135.f / 960, white);
+    const int inMoney = p.Count(400.f / 540, 32.f / 960, 510.f / 540, 68.f / 960, white);
+    const int belowMoney = p.Count(400.f / 540, 72.f / 960, 510.f / 540, 78.f / 960, white);
     EXPECT_GT(inMoney, 40);
     EXPECT_GT(inMoney, 4 * belowMoney + 20) << belowMoney;
+}
+
+// The level-complete panel as a player sees it: a script starts the level and completes it, the
+// panel opens 1.5 s later, and a second after that the screenshot must show the reward meter's
+// three zone colours and both claim buttons, each in the rectangle the scene gives it.
+TEST(ScreenshotTest, TheCompletePanelShowsTheRewardMeterAndBothClaimButtons) {
+    host_test::UniqueTempFolder folder;
+    const std::string shot = (folder.path() / "complete.png").string();
+    const std::string script = (folder.path() / "complete.json").string();
+    {
+        FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(R"({"events": [
+            {"at": 0.5, "do": "tap", "object": "TapToPlay"},
+            {"at": 2.0, "do": "call", "object": "GameController", "operation": "OnLevelComplete",
+             "args": [2.0]}]})",
+                   f);
+        std::fclose(f);
+    }
+    const std::string source = VIRALRUSH_SOURCE_DIR;
+    int status = 0;
+    const std::string output =
+        RunProgram("--window 540x960 --content " + source + "/content --data-dir " +
+                       (folder.path() / "data").string() + " --seed 3 --script " + script +
+                       " --screenshot " + shot + " --at 4.5",
+                   status);
+    ASSERT_EQ(status, 0) << output;
+    const Picture p = Load(shot);
+    ASSERT_EQ(p.width, 540);
+    ASSERT_EQ(p.height, 960);
+    // Rectangles in window pixels from the top-left: the layout's units are halved and its
+    // centre is the window's.
+    const auto count = [&](float x0, float y0, float x1, float y1, const auto& test) {
+        return p.Count(x0 / 540, y0 / 960, x1 / 540, y1 / 960, test);
+    };
+    const auto green = [](int r, int g, int b) { return g > 170 && r < 140 && b > 90 && b < 200; };
+    const auto orange = [](int r, int g, int b) {
+        return r > 220 && g > 130 && g < 200 && b < 110;
+    };
+    const auto pink = [](int r, int g, int b) { return r > 220 && g < 150 && b > 130; };
+    const auto violet = [](int r, int g, int b) { return b > 220 && r > 90 && r < 150 && g < 130; };
+    // The meter: 560 x 420 units at (0, -85), its zones x5 in the middle, x3 and x2 outwards.
+    EXPECT_GT(count(240, 420, 300, 520, green), 1500);
+    EXPECT_GT(count(170, 420, 240, 540, orange) + count(300, 420, 370, 540, orange), 1500);
+    EXPECT_GT(count(130, 440, 200, 560, pink) + count(340, 440, 410, 560, pink), 1500);
+    // The advert button (660 x 170 at (0, -600)) is green, the claim button (420 x 110 at
+    // (0, -760)) violet, each over most of its rectangle.
+    EXPECT_GT(count(105, 737, 435, 823, green), 0.5f * 330 * 86);
+    EXPECT_GT(count(165, 832, 375, 888, violet), 0.5f * 210 * 56);
 }
 
 }  // namespace
