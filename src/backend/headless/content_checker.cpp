@@ -80,8 +80,9 @@ Controllers CheckControllers(const fs::path& folder, ContentReport& report, Prob
             auto loaded = host::Animators::LoadFile(file, label);
             if (!loaded.ok()) problems.Add(loaded.error());
             if (host::Animators::PathOf(name) != label) {
-                problems.Add(label + ": not a controller name an Animator can give (letters, "
-                                     "digits, _ - .)");
+                problems.Add(label +
+                             ": not a controller name an Animator can give (letters, "
+                             "digits, _ - .)");
             }
             out[name] = loaded.ok() ? loaded.value() : nullptr;
         });

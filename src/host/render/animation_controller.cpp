@@ -42,7 +42,8 @@ class ControllerReader {
     // would otherwise be ignored without a word).
     static void Keys(const nlohmann::json& o, const std::string& where,
                      std::initializer_list<std::string_view> allowed) {
-        if (!o.is_object()) throw ControllerFault{where.empty() ? "(top)" : where, "must be an object"};
+        if (!o.is_object())
+            throw ControllerFault{where.empty() ? "(top)" : where, "must be an object"};
         for (const auto& [key, value] : o.items()) {
             if (key == "comment") continue;
             bool known = false;
@@ -89,8 +90,7 @@ class ControllerReader {
         return s;
     }
 
-    AnimationClip Clip(const nlohmann::json& o, const std::string& where,
-                       AnimationController& c) {
+    AnimationClip Clip(const nlohmann::json& o, const std::string& where, AnimationController& c) {
         Keys(o, where, {"length", "loop", "curves"});
         AnimationClip clip;
         clip.length = Number(Require(o, where, "length"), Join(where, "length"));
@@ -100,7 +100,8 @@ class ControllerReader {
         clip.loop = loop.get<bool>();
         const nlohmann::json& curves = Require(o, where, "curves");
         if (!curves.is_array() || curves.empty())
-            throw ControllerFault{Join(where, "curves"), "must be a non-empty array (an empty clip)"};
+            throw ControllerFault{Join(where, "curves"),
+                                  "must be a non-empty array (an empty clip)"};
         std::set<std::pair<std::string, AnimatedProperty>> seen;
         for (size_t i = 0; i < curves.size(); ++i) {
             const std::string at = Join(where, "curves[" + std::to_string(i) + "]");
@@ -127,7 +128,8 @@ class ControllerReader {
     static AnimationCurve Curve(const nlohmann::json& o, const std::string& where, float length) {
         Keys(o, where, {"path", "property", "keys"});
         AnimationCurve curve;
-        if (const auto it = o.find("path"); it != o.end()) curve.path = Text(*it, Join(where, "path"));
+        if (const auto it = o.find("path"); it != o.end())
+            curve.path = Text(*it, Join(where, "path"));
         if (!curve.path.empty() && (curve.path.front() == '/' || curve.path.back() == '/' ||
                                     curve.path.find("//") != std::string::npos)) {
             throw ControllerFault{Join(where, "path"), "child names joined by '/', or \"\""};
@@ -145,8 +147,8 @@ class ControllerReader {
             const std::string at = Join(where, "keys[" + std::to_string(i) + "]");
             const Keyframe key = Key(keys[i], at);
             if (key.time < 0 || key.time > length) {
-                throw ControllerFault{at, "time " + Shown(key.time) + " is outside the clip (0 to " +
-                                              Shown(length) + ")"};
+                throw ControllerFault{at, "time " + Shown(key.time) +
+                                              " is outside the clip (0 to " + Shown(length) + ")"};
             }
             if (!curve.keys.empty() && key.time <= curve.keys.back().time) {
                 throw ControllerFault{at, "keys out of order: time " + Shown(key.time) +
@@ -179,18 +181,22 @@ class ControllerReader {
         Keys(o, where, {"from", "to", "trigger", "conditions", "exitTime"});
         AnimationTransition t;
         const std::string from = Text(Require(o, where, "from"), Join(where, "from"));
-        t.from = from == "any" ? AnimationTransition::kAnyState : StateIndex(c, from, Join(where, "from"));
+        t.from = from == "any" ? AnimationTransition::kAnyState
+                               : StateIndex(c, from, Join(where, "from"));
         t.to = StateIndex(c, Text(Require(o, where, "to"), Join(where, "to")), Join(where, "to"));
         if (const auto it = o.find("trigger"); it != o.end()) {
             t.trigger = Text(*it, Join(where, "trigger"));
-            if (t.trigger.empty()) throw ControllerFault{Join(where, "trigger"), "must not be empty"};
+            if (t.trigger.empty())
+                throw ControllerFault{Join(where, "trigger"), "must not be empty"};
         }
         if (const auto it = o.find("exitTime"); it != o.end()) {
             t.exitTime = Number(*it, Join(where, "exitTime"));
-            if (*t.exitTime < 0) throw ControllerFault{Join(where, "exitTime"), "must be 0 or more"};
+            if (*t.exitTime < 0)
+                throw ControllerFault{Join(where, "exitTime"), "must be 0 or more"};
         }
         if (const auto it = o.find("conditions"); it != o.end()) {
-            if (!it->is_array()) throw ControllerFault{Join(where, "conditions"), "must be an array"};
+            if (!it->is_array())
+                throw ControllerFault{Join(where, "conditions"), "must be an array"};
             for (size_t i = 0; i < it->size(); ++i)
                 t.conditions.push_back(
                     Condition((*it)[i], Join(where, "conditions[" + std::to_string(i) + "]")));
@@ -206,12 +212,15 @@ class ControllerReader {
         Keys(o, where, {"parameter", "greater", "less"});
         AnimationCondition cond;
         cond.parameter = Text(Require(o, where, "parameter"), Join(where, "parameter"));
-        if (cond.parameter.empty()) throw ControllerFault{Join(where, "parameter"), "must not be empty"};
+        if (cond.parameter.empty())
+            throw ControllerFault{Join(where, "parameter"), "must not be empty"};
         const bool greater = o.contains("greater");
         if (greater == o.contains("less"))
             throw ControllerFault{where, "needs exactly one of \"greater\" and \"less\""};
-        cond.compare = greater ? AnimationCondition::Compare::Greater : AnimationCondition::Compare::Less;
-        cond.value = Number(o.at(greater ? "greater" : "less"), Join(where, greater ? "greater" : "less"));
+        cond.compare =
+            greater ? AnimationCondition::Compare::Greater : AnimationCondition::Compare::Less;
+        cond.value =
+            Number(o.at(greater ? "greater" : "less"), Join(where, greater ? "greater" : "less"));
         return cond;
     }
 

@@ -47,7 +47,7 @@ class AnimationController {
   public:
     // Reads a controller document; the error names `label` (the file) and the place in it.
     static Result<std::shared_ptr<const AnimationController>> Parse(const nlohmann::json& doc,
-                                                                     const std::string& label);
+                                                                    const std::string& label);
 
     // The first state is where every Animator starts.
     const std::vector<AnimationState>& states() const { return states_; }

@@ -94,10 +94,10 @@ void Animator::OnEnable() {
     controller_ = nullptr;
     if (controller.empty()) return;
     Animators& service = Engine::Current().Service<Animators>();
-    controller_ = service.Controller(controller);
+    std::string error;
+    controller_ = service.Controller(controller, error);
     if (controller_ == nullptr) {
-        service.ErrorOnce("Animator on \"" + gameObject().name() + "\" holds still: controller \"" +
-                          controller + "\" cannot be loaded");
+        service.ErrorOnce("Animator on \"" + gameObject().name() + "\" holds still: " + error);
         return;
     }
     Bind();
@@ -129,7 +129,8 @@ void Animator::Bind() {
         Node* node = NodeAtPath(transform(), path);
         if (node == nullptr) {
             service.ErrorOnce("Animator on \"" + gameObject().name() + "\" (controller \"" +
-                              controller + "\"): no node at path \"" + path + "\"; its curves are skipped");
+                              controller + "\"): no node at path \"" + path +
+                              "\"; its curves are skipped");
             continue;
         }
         t.node = node;
@@ -144,8 +145,8 @@ void Animator::Bind() {
             if (c.property != AnimatedProperty::Alpha) continue;
             const Target& t = targets_[c.target];
             if (t.node.get() == nullptr || t.setAlpha != nullptr) continue;
-            service.ErrorOnce("Animator on \"" + gameObject().name() + "\" (controller \"" + controller +
-                              "\"): an alpha curve at path \"" + c.path +
+            service.ErrorOnce("Animator on \"" + gameObject().name() + "\" (controller \"" +
+                              controller + "\"): an alpha curve at path \"" + c.path +
                               "\" finds no UI image, text or canvas group there");
         }
     }

@@ -10,7 +10,8 @@ Result<std::shared_ptr<const AnimationController>> Animators::LoadFile(
     const std::filesystem::path& file, const std::string& label) {
     std::vector<LoadError> errors;
     const auto doc = ContentCache::Load(file, label, errors);
-    if (doc == nullptr) return Failure{errors.empty() ? label + ": cannot be read" : errors[0].ToString()};
+    if (doc == nullptr)
+        return Failure{errors.empty() ? label + ": cannot be read" : errors[0].ToString()};
     return AnimationController::Parse(*doc, label);
 }
 
@@ -24,20 +25,25 @@ std::string Animators::PathOf(const std::string& name) {
     return "animations/" + name + ".json";
 }
 
-std::shared_ptr<const AnimationController> Animators::Controller(const std::string& name) {
-    if (const auto it = controllers_.find(name); it != controllers_.end()) return it->second;
-    std::shared_ptr<const AnimationController> loaded;
-    const std::string path = PathOf(name);
-    if (path.empty()) {
-        ErrorOnce("animation controller \"" + name +
-                  "\": a controller name is a file name in animations/ (letters, digits, _ - .)");
-    } else if (auto r = LoadFile(engine_.contentFolder() / path, path); r.ok()) {
-        loaded = std::move(r).value();
-    } else {
-        ErrorOnce(r.error());
+std::shared_ptr<const AnimationController> Animators::Controller(const std::string& name,
+                                                                 std::string& error) {
+    auto it = controllers_.find(name);
+    if (it == controllers_.end()) {
+        Entry entry;
+        const std::string path = PathOf(name);
+        if (path.empty()) {
+            entry.error = "controller \"" + name +
+                          "\": a controller name is a file name in animations/ (letters, digits, "
+                          "_ - .)";
+        } else if (auto r = LoadFile(engine_.contentFolder() / path, path); r.ok()) {
+            entry.controller = std::move(r).value();
+        } else {
+            entry.error = r.error();
+        }
+        it = controllers_.emplace(name, std::move(entry)).first;
     }
-    controllers_.emplace(name, loaded);
-    return loaded;
+    error = it->second.error;
+    return it->second.controller;
 }
 
 void Animators::ErrorOnce(const std::string& text) {

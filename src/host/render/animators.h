@@ -32,8 +32,9 @@ class Animators : public EngineService {
     static std::string PathOf(const std::string& name);
 
     // The controller of that name, loaded on first request and kept; nullptr for one that cannot
-    // be loaded, whose error is logged once.
-    std::shared_ptr<const AnimationController> Controller(const std::string& name);
+    // be loaded, with the reason in `error` (the caller logs it).
+    std::shared_ptr<const AnimationController> Controller(const std::string& name,
+                                                          std::string& error);
 
     // Logs an error once for the life of the engine (a pooled object restarting its animator
     // would otherwise repeat it).
@@ -48,7 +49,11 @@ class Animators : public EngineService {
 
   private:
     Engine& engine_;
-    std::unordered_map<std::string, std::shared_ptr<const AnimationController>> controllers_;
+    struct Entry {
+        std::shared_ptr<const AnimationController> controller;
+        std::string error;
+    };
+    std::unordered_map<std::string, Entry> controllers_;
     std::set<std::string> logged_;
     std::vector<Ref<Animator>> playing_;
     int holes_ = 0;
