@@ -99,11 +99,11 @@ TEST_P(ClaimEndToEndTest, TheSavedMoneyGrowsByTheClaimedAmount) {
     EXPECT_EQ(claims[0]["kind"], c.name);
     EXPECT_GT(claimed, 0);  // level 1 collected nothing: the minimum, times the multiplier
     EXPECT_EQ(trace.Named("coin").at(0)["coins"], 30);
-    EXPECT_NEAR(paidAfter, claimed, 1e-4);
+    EXPECT_FLOAT_EQ(paidAfter, claimed);
 
     const nlohmann::json record = SavedRecord();
     EXPECT_EQ(record["_ExternalLevel"], 2);
-    EXPECT_NEAR(record["_Money"].get<float>(), before + claimed, 1e-4);
+    EXPECT_EQ(record["_Money"].get<float>(), before + claimed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Claims, ClaimEndToEndTest,

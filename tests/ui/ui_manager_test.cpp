@@ -138,6 +138,17 @@ TEST_F(UIManagerTest, ClaimCoinsComeFromThePoolThreeAFrameAndGoBackAfterASecond)
     EXPECT_EQ(pools.InstanceCount("UIPool"), 30);  // reused, not made anew
 }
 
+// Thirty thirds of 50 do not add up to 50 in floats; the record still grows by 50 exactly.
+TEST_F(UIManagerTest, TheClaimsSharesAddUpToTheAmountInTheRecord) {
+    BuildHud(1);
+    for (const float base : {0.0f, 1234.56f}) {
+        record()._Money = base;
+        ui->AnimateGroupOfCoins({100, 100, 0}, 50);
+        Frames(12);
+        EXPECT_EQ(record()._Money, base + 50.0f) << base;
+    }
+}
+
 // A coin whose template is missing is logged; its share still arrives.
 TEST_F(UIManagerTest, ACoinThatCannotBePlacedStillPaysItsShare) {
     BuildHud(1);
