@@ -28,6 +28,7 @@ class ControllerReader {
             for (size_t i = 0; i < it->size(); ++i) {
                 c->transitions_.push_back(
                     Transition((*it)[i], "transitions[" + std::to_string(i) + "]", *c));
+                c->triggersOnly_ = c->triggersOnly_ && !c->transitions_.back().trigger.empty();
             }
         }
         return c;

@@ -57,11 +57,14 @@ class AnimationController {
     const std::vector<std::string>& targetPaths() const { return targetPaths_; }
     // The index of the state with this name, or -1.
     int FindState(const std::string& name) const;
+    // True when every transition needs a trigger: with none set, no transition can be taken.
+    bool triggersOnly() const { return triggersOnly_; }
 
   private:
     std::vector<AnimationState> states_;
     std::vector<AnimationTransition> transitions_;
     std::vector<std::string> targetPaths_;
+    bool triggersOnly_ = true;
     friend class ControllerReader;
 };
 

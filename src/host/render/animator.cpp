@@ -18,6 +18,15 @@ float& Axis(util::Vec3& v, int axis) {
 
 const std::string kNoState;
 
+// Quat::Euler, with one turn instead of three for a rotation about a single axis (a swing, a
+// stride, a sway: most clips), which gives the same quaternion.
+util::Quat RotationOf(util::Vec3 e) {
+    if (e.x == 0 && e.y == 0) return util::Quat::AngleAxis(e.z, util::Vec3::Forward()).Normalized();
+    if (e.y == 0 && e.z == 0) return util::Quat::AngleAxis(e.x, util::Vec3::Right()).Normalized();
+    if (e.x == 0 && e.z == 0) return util::Quat::AngleAxis(e.y, util::Vec3::Up()).Normalized();
+    return util::Quat::Euler(e);
+}
+
 }  // namespace
 
 Node* Animator::NodeAtPath(Node& from, std::string_view path) {
@@ -58,17 +67,23 @@ float Animator::GetFloat(std::string_view name) const {
 void Animator::SetTrigger(std::string_view name) {
     triggerHistory_.emplace_back(name);
     if (auto it = triggers_.find(name); it != triggers_.end()) {
+        if (!it->second) ++setTriggers_;
         it->second = true;
         return;
     }
     triggers_.emplace(std::string(name), true);
+    ++setTriggers_;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (auto it = triggers_.find(name); it != triggers_.end()) it->second = false;
+    if (auto it = triggers_.find(name); it != triggers_.end() && it->second) {
+        it->second = false;
+        --setTriggers_;
+    }
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
+    if (setTriggers_ == 0) return false;
     const auto it = triggers_.find(name);
     return it != triggers_.end() && it->second;
 }
@@ -90,6 +105,7 @@ void Animator::SetAlphaFinder(AlphaFinder finder) {
 
 void Animator::OnEnable() {
     triggers_.clear();
+    setTriggers_ = 0;
     ++restartCount_;
     controller_ = nullptr;
     if (controller.empty()) return;
@@ -155,13 +171,18 @@ void Animator::Bind() {
 void Animator::Enter(int state) {
     state_ = state;
     stateTime_ = 0;
+    // A parameter never set reads 0 and is kept as 0 from here on, so SetFloat writes the value
+    // this points at (the nodes of a map stay where they are).
+    const std::string& parameter = controller_->states()[state].speedParameter;
+    speedParameter_ = nullptr;
+    if (!parameter.empty()) speedParameter_ = &floats_.try_emplace(parameter, 0.0f).first->second;
     for (Target& t : targets_)
         t.euler = t.baseEuler;
 }
 
 float Animator::Speed() const {
-    const AnimationState& s = controller_->states()[state_];
-    return s.speedParameter.empty() ? s.speed : s.speed * GetFloat(s.speedParameter);
+    const float speed = controller_->states()[state_].speed;
+    return speedParameter_ == nullptr ? speed : speed * *speedParameter_;
 }
 
 void Animator::Step(float deltaTime) {
@@ -172,6 +193,7 @@ void Animator::Step(float deltaTime) {
 }
 
 bool Animator::TakeTransition() {
+    if (setTriggers_ == 0 && controller_->triggersOnly()) return false;
     const auto& all = controller_->transitions();
     for (const bool anyState : {true, false}) {
         for (const AnimationTransition& t : all) {
@@ -208,13 +230,16 @@ void Animator::WritePose() {
         if (c.property == AnimatedProperty::Alpha) {
             if (Component* ui = t.alphaComponent.get()) t.setAlpha(*ui, v);
         } else if (p < 3) {
+            t.live = node;
             if (!(t.dirty & kPosition)) t.position = node->localPosition();
             Axis(t.position, p) = v;
             t.dirty |= kPosition;
         } else if (p < 6) {
+            t.live = node;
             Axis(t.euler, p - 3) = v;
             t.dirty |= kRotation;
         } else {
+            t.live = node;
             if (!(t.dirty & kScale)) t.scale = node->localScale();
             Axis(t.scale, p - 6) = v;
             t.dirty |= kScale;
@@ -222,12 +247,21 @@ void Animator::WritePose() {
     }
     for (Target& t : targets_) {
         if (t.dirty == 0) continue;
-        if (Node* node = t.node.get()) {
+        // Resolved by the curves above, in this same step.
+        if (Node* node = t.live) {
             if (t.dirty & kPosition) node->SetLocalPosition(t.position);
-            if (t.dirty & kRotation) node->SetLocalEulerAngles(t.euler);
+            if (t.dirty & kRotation) {
+                if (!t.written || !(t.euler == t.writtenEuler)) {
+                    t.written = true;
+                    t.writtenEuler = t.euler;
+                    t.writtenRotation = RotationOf(t.euler);
+                }
+                node->SetLocalRotation(t.writtenRotation);
+            }
             if (t.dirty & kScale) node->SetLocalScale(t.scale);
         }
         t.dirty = 0;
+        t.live = nullptr;
     }
 }
 

@@ -98,6 +98,11 @@ class Animator : public Component {
         // Scratch of one pose write.
         util::Vec3 euler, position, scale;
         uint8_t dirty = 0;
+        Node* live = nullptr;  // the node, while dirty
+        // The last angles written and their rotation: a held angle costs no trigonometry.
+        bool written = false;
+        util::Vec3 writtenEuler;
+        util::Quat writtenRotation;
     };
 
     void Bind();
@@ -108,6 +113,7 @@ class Animator : public Component {
 
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, bool, std::less<>> triggers_;
+    int setTriggers_ = 0;  // how many of triggers_ are set: most steps look up none
     std::vector<std::string> triggerHistory_;
     int restartCount_ = 0;
 
@@ -116,7 +122,8 @@ class Animator : public Component {
     std::vector<Target> targets_;
     int state_ = 0;
     double stateTime_ = 0;
-    int playIndex_ = -1;  // the place in the animation service's list
+    const float* speedParameter_ = nullptr;  // the playing state's, looked up when it is entered
+    int playIndex_ = -1;                     // the place in the animation service's list
 };
 
 }  // namespace host

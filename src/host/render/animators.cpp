@@ -8,11 +8,27 @@ namespace host {
 
 Result<std::shared_ptr<const AnimationController>> Animators::LoadFile(
     const std::filesystem::path& file, const std::string& label) {
+    // The controller read from each file's document, for as long as ContentCache hands out the
+    // same document (the file's bytes are unchanged): every engine (each level run) then reads
+    // the file but builds the controller only once.
+    struct Built {
+        std::shared_ptr<const nlohmann::json> doc;
+        std::shared_ptr<const AnimationController> controller;
+    };
+    static std::unordered_map<std::string, Built> built;
     std::vector<LoadError> errors;
     const auto doc = ContentCache::Load(file, label, errors);
     if (doc == nullptr)
         return Failure{errors.empty() ? label + ": cannot be read" : errors[0].ToString()};
-    return AnimationController::Parse(*doc, label);
+    Built& entry = built[file.string()];
+    if (entry.doc == doc && entry.controller != nullptr) return entry.controller;
+    auto parsed = AnimationController::Parse(*doc, label);
+    if (!parsed.ok()) {
+        entry = Built{};
+        return parsed;
+    }
+    entry = Built{doc, parsed.value()};
+    return parsed;
 }
 
 std::string Animators::PathOf(const std::string& name) {
