@@ -46,6 +46,11 @@ void PayIntoSave(float money) {
     host::Trace::Emit("money", {{"delta", money}, {"total", save->_SavedData._Money}});
 }
 
+float SavedMoney() {
+    const GameSaveHelper* save = GameSaveHelper::Instance.get();
+    return save != nullptr ? save->_SavedData._Money : 0;
+}
+
 void SetInteractable(const host::Ref<host::UIButton>& button, bool interactable) {
     if (host::UIButton* b = button.get()) b->interactable = interactable;
 }
@@ -561,6 +566,7 @@ host::Routine UIManager::GroupOfCoins(util::Vec3 startPos, float money) {
     util::Random& rng = util::Random::Global();
     host::Tweens& tweens = host::Tweens::Current();
     int placed = 0;
+    float paid = 0;  // what this claim's coins have added to the record so far
     const host::Node* templ = CoinTemplate(_3DCoinTemplate);
     for (int i = 0; i < kCoins; ++i) {
         const float r = rng.Range(100.0f, 150.0f);
@@ -577,7 +583,11 @@ host::Routine UIManager::GroupOfCoins(util::Vec3 startPos, float money) {
             ReturnToPoolLater(*coin, _UIPool, 1);
             ++placed;
         }
-        AddMoney(share);
+        // The last coin pays what the shares before it left over, so that the record grows by
+        // the claimed amount itself and not by thirty rounded thirtieths of it.
+        const float before = SavedMoney();
+        AddMoney(i == kCoins - 1 ? money - paid : share);
+        paid += SavedMoney() - before;
         if (i % 3 == 2) co_await host::NextFrame();
     }
     co_await host::NextFrame();

@@ -120,7 +120,8 @@ class UIManager : public host::Component {
     void HideIncrementSystem();
     // Writes the text and replays its parent's appearance (off and on again).
     void AllyCollectFeedback(const std::string& txt);
-    // Starts the red flash, or pushes its end to _EffectTime from now while it runs.
+    // Starts the red flash, or pushes its end to _EffectTime from now while it runs. A flash
+    // lasts at least one fade up and down (2 x _EffectTime), however short its hits.
     void OnWrongColorCollected();
     // The looping fade of every flash image (nothing while the flash runs) and its end.
     void ShowEffect();
@@ -147,7 +148,9 @@ class UIManager : public host::Component {
     // The coin routines; each returns its routine's handle. Points are screen pixels.
     // AnimateCoinGroup only starts AnimateGroupOfCoins.
     host::RoutineHandle AnimateCoinGroup(util::Vec3 startPos, float _Money);
-    // Thirty 3D coins, three a frame, each paying a thirtieth of _Money.
+    // Thirty 3D coins, three a frame, each paying a thirtieth of _Money (the last one what the
+    // others left, so the record grows by _Money exactly). A coin that cannot be placed is
+    // logged and still pays.
     host::RoutineHandle AnimateGroupOfCoins(util::Vec3 startPos, float _Money);
     // Ten 3D coins, one a frame; only the counter text grows by _Money.
     host::RoutineHandle AnimateMysteryBoxCoin(util::Vec3 startPos, float _Money);

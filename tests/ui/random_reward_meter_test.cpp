@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ui/hud_fixture.h"
 
 namespace {
@@ -86,6 +88,11 @@ TEST_P(FailedAdvertTest, LeavesTheArrowStoppedAndBothButtonsUsable) {
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailedAdvertTest,
                          ::testing::Values(Advert(Outcome::Show::DisplayFail),
-                                           Advert(Outcome::Show::Reward, Outcome::Load::NoFill)));
+                                           Advert(Outcome::Show::Reward, Outcome::Load::NoFill)),
+                         [](const auto& info) {
+                             return std::string(info.param.load == Outcome::Load::NoFill
+                                                    ? "nothing_to_show"
+                                                    : "display_fails");
+                         });
 
 }  // namespace

@@ -138,6 +138,17 @@ TEST_F(UIManagerTest, ClaimCoinsComeFromThePoolThreeAFrameAndGoBackAfterASecond)
     EXPECT_EQ(pools.InstanceCount("UIPool"), 30);  // reused, not made anew
 }
 
+// Thirty thirds of 50 do not add up to 50 in floats; the record still grows by 50 exactly.
+TEST_F(UIManagerTest, TheClaimsSharesAddUpToTheAmountInTheRecord) {
+    BuildHud(1);
+    for (const float base : {0.0f, 1234.56f}) {
+        record()._Money = base;
+        ui->AnimateGroupOfCoins({100, 100, 0}, 50);
+        Frames(12);
+        EXPECT_EQ(record()._Money, base + 50.0f) << base;
+    }
+}
+
 // A coin whose template is missing is logged; its share still arrives.
 TEST_F(UIManagerTest, ACoinThatCannotBePlacedStillPaysItsShare) {
     BuildHud(1);
@@ -171,6 +182,37 @@ TEST_F(UIManagerTest, TheMysteryBoxGrowsOnlyTheCounterText) {
 }
 
 // --- HUD ----------------------------------------------------------------------------------
+
+TEST_F(UIManagerTest, TheCompletePanelFadesInTheMultiplierThenCountsUpTheTotal) {
+    BuildHud(1);
+    auto text = [&](const char* name) {
+        host::SceneObject* o = Make(name, panel);
+        return o->AddComponent<host::UIText>();
+    };
+    ui->_LevelNumberText = text("Title");
+    ui->_MultiplierTxt = text("Multiplier");
+    ui->_MultiplierTxt->SetAlpha(0);
+    ui->_TotalEndScore = text("Total");
+    ui->_LevelMoneyText = text("LevelMoney");
+    player->_CurrentCount = 7;
+    player->SetMoneyCollected(149.6f);
+    ui->OnLevelCompleted(1.5f);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(ui->_LevelNumberText->text, "Level 1\nCompleted");
+    EXPECT_EQ(ui->_MultiplierTxt->text, "X 1.5");
+    EXPECT_EQ(ui->_LevelMoneyText->text, "150");
+    Seconds(0.1);
+    EXPECT_GT(ui->_MultiplierTxt->alpha(), 0);
+    EXPECT_LT(ui->_MultiplierTxt->alpha(), 1);
+    EXPECT_EQ(ui->_TotalEndScore->text, "");  // the count waits for the fade
+    Seconds(0.7);
+    EXPECT_FLOAT_EQ(ui->_MultiplierTxt->alpha(), 1);
+    const int midway = std::stoi(ui->_TotalEndScore->text);
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 10);
+    Seconds(0.6);
+    EXPECT_EQ(ui->_TotalEndScore->text, "10");  // 7 x 1.5 = 10.5, truncated
+}
 
 class ProgressTest : public UIManagerTest,
                      public ::testing::WithParamInterface<std::tuple<float, float, float, float>> {

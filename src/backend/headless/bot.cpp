@@ -865,6 +865,7 @@ void Bot::OnStateChange(const Json& state, double now) {
     if (before == Phase::Ended && phase_ != Phase::Ended) {
         pending_ = false;
         advertFirst_ = false;
+        awaitingLeave_ = false;
     }
 }
 
@@ -1004,6 +1005,7 @@ void Bot::RunAction(host::Engine& engine) {
                            "' to claim with an advert");
     }
     pending_ = false;
+    awaitingLeave_ = true;
     const Action& a = lastEndCompleted_ ? profile_.onCompleted : profile_.onFailed;
     const char* what = lastEndCompleted_ ? "continue" : "retry";
     if (!a.tap.empty()) {

@@ -187,8 +187,11 @@ class Bot {
     void Feed(host::Engine& engine);
 
     int levelsPlayed() const { return levelsPlayed_; }
-    // The wanted number of levels ended and the last one's continue or retry has run.
-    bool done() const { return levels_ > 0 && levelsPlayed_ >= levels_ && !pending_; }
+    // The wanted number of levels ended, the last one's continue or retry has run and the game
+    // has left the result (a claim goes on to the next level only after its coins).
+    bool done() const {
+        return levels_ > 0 && levelsPlayed_ >= levels_ && !pending_ && !awaitingLeave_;
+    }
     // The world x the bot steers toward, whether it is lining up to throw, and where its finger
     // is (screen pixels).
     float targetX() const { return targetX_; }
@@ -226,8 +229,9 @@ class Bot {
     Phase phase_ = Phase::Unknown;
     bool lastEndCompleted_ = false;
     int levelsCompleted_ = 0;
-    bool advertFirst_ = false;  // the pending action presses the advert button first
-    bool pending_ = false;      // a continue or retry waits for actionAt_
+    bool advertFirst_ = false;    // the pending action presses the advert button first
+    bool awaitingLeave_ = false;  // the action ran; the state has not left the result yet
+    bool pending_ = false;        // a continue or retry waits for actionAt_
     double actionAt_ = 0;
     double nextStartAt_ = 0;
     bool fingerDown_ = false;

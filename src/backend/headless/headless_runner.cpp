@@ -27,6 +27,9 @@ bool HeadlessRunner::Prepare(std::string& error) {
 void HeadlessRunner::Step() {
     if (script_ != nullptr) script_->Feed(engine_, engine_.clock().unscaledTime() + options_.step);
     if (bot_ != nullptr) bot_->Feed(engine_);
+    // The bot learns that the game went on from its last level only before a frame; that frame
+    // would already set up a level it was not asked to play.
+    if (bot_ != nullptr && bot_->done()) return;
     engine_.Frame(options_.step);
 }
 

@@ -212,8 +212,8 @@ TEST_F(TestLevelTest, BotPlaysTwoLevelsOfTheGameSceneThroughToTheNext) {
         EXPECT_EQ(r["outcome"], "complete");
         EXPECT_GE(r["multiplier"].get<double>(), 1.0);
     }
-    // Level 1 (the test level), then level 2; the run ends once the second continue has saved
-    // level 3 and asked for the reload.
+    // Level 1 (the test level), then level 2; the run ends once the second claim has saved
+    // level 3 and the game has gone on, before level 3 is set up.
     const auto levels = trace.Named("level");
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(levels[0]["template"], "Level_1_TestRun");
@@ -222,6 +222,12 @@ TEST_F(TestLevelTest, BotPlaysTwoLevelsOfTheGameSceneThroughToTheNext) {
     const nlohmann::json record = SavedRecord();
     EXPECT_EQ(record["_ExternalLevel"], 3);
     EXPECT_EQ(record["_LevelsCompleted"], 3);
+    // Each level's money was claimed through the panel: plainly, then (the profile's every
+    // second level) with an advert.
+    const auto claims = trace.Named("claim");
+    ASSERT_EQ(claims.size(), 2u);
+    EXPECT_EQ(claims[0]["kind"], "plain");
+    EXPECT_EQ(claims[1]["kind"], "advert");
     // The runner's own report, counted as the events passed, agrees with the full capture.
     EXPECT_EQ(summary.totals.levels, 2);
     EXPECT_EQ(summary.totals.completed, 2);
