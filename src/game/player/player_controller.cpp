@@ -6,11 +6,13 @@
 #include "game/economy/incremental_system.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_manager.h"
+#include "game/player/anim_param_manager.h"
 #include "game/player/touch_manager.h"
 #include "host/core/log.h"
 #include "host/core/scene_object.h"
 #include "host/core/time.h"
 #include "host/core/trace.h"
+#include "host/render/animator.h"
 #include "host/render/skinned_mesh_renderer.h"
 #include "host/tween/tweens.h"
 #include "ui/ui_manager.h"
@@ -97,7 +99,16 @@ void PlayerController::OnStartLevel() {
     if (host::Node* model = _AnimRotateParent.get()) {
         host::Tweens::Current().Rotate(*model, _PlayRotation, 0.25f);
     }
+    PlayRunAnimation();
     StartRoutine(Shoot());
+}
+
+void PlayerController::PlayRunAnimation() {
+    const AnimParamManager* names = AnimParamManager::Instance.get();
+    if (names == nullptr || names->_RunParam.empty()) return;
+    for (host::Animator* animator : gameObject().GetComponentsInChildren<host::Animator>()) {
+        animator->SetTrigger(names->_RunParam);
+    }
 }
 
 void PlayerController::OnTouchDown(util::Vec3 pos) {

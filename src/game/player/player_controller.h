@@ -143,7 +143,9 @@ class PlayerController : public host::Component {
     void UpdateStartCount();
     // Same as UpdateStartCount (bound in scene data).
     void SetLevel();
-    // Starts the run: `move`, the model turned to _PlayRotation in 0.25 s.
+    // Starts the run: `move`, the model turned to _PlayRotation in 0.25 s, and the run trigger
+    // (AnimParamManager's _RunParam) on every Animator of the player, so the model runs; the
+    // completion freezes it again.
     void OnStartLevel();
 
     // Steering. A touch down is ignored unless `move`, off a UI control, with no drag in
@@ -241,6 +243,7 @@ class PlayerController : public host::Component {
     bool InGameplay() const;
     // The two linear half turns of the spin, from wherever the node stands.
     void PlaySpin();
+    void PlayRunAnimation();
     void ColourDigits();
     void Throw();
     void OnBonusTile(BonusTile& tile);

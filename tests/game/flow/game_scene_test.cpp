@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/flow/flow_fixture.h"
+#include "game/player/player_controller.h"
 #include "host/core/registry.h"
 #include "host/core/trace.h"
 #include "host/render/animator.h"
@@ -78,6 +79,23 @@ TEST_F(GameSceneTest, NextLevelReloadsIntoTheSavedLevel) {
     EXPECT_EQ(trace.Named("level")[0]["external"], 2);
     EXPECT_EQ(trace.Named("level")[0]["template"], "Level_2_TrackTour");
     EXPECT_TRUE(scene().Find("IncrementalSystemUI", true)->activeSelf());
+}
+
+// The model idles on the start screen, runs from the start of play, and stands frozen from the
+// completion on.
+TEST_F(GameSceneTest, TheRunnerIdlesRunsOnceThePlayStartsAndFreezesAtTheEnd) {
+    Load();
+    Frames(2);
+    host::Animator* runner = scene().Find("Model", true)->GetComponent<host::Animator>();
+    ASSERT_NE(runner, nullptr);
+    EXPECT_EQ(runner->stateName(), "idle");
+    GameController::Instance->_UIManager->StartLevel();
+    Frames(2);
+    EXPECT_EQ(runner->stateName(), "run");
+    EXPECT_TRUE(runner->playing());
+    PlayerController::Instance->OnLevelComplete(2);
+    Frames(1);
+    EXPECT_FALSE(runner->playing());
 }
 
 // Every reference the screens need is set by the scene: a field left unset would only show as a
