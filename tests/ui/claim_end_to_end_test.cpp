@@ -2,16 +2,14 @@
 // and presses a claim button leaves a save file (read through the game's own decryption) whose
 // money has grown by exactly the claimed amount.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
 #include "backend/headless/script_player.h"
-#include "game/economy/encryptor_class.h"
 #include "game/economy/game_save_helper.h"
+#include "game/economy/saved_record_file.h"
 #include "game/game_types.h"
 #include "host/core/trace.h"
 #include "host/host_types.h"
@@ -41,17 +39,7 @@ class ClaimEndToEndTest : public ::testing::TestWithParam<ClaimCase> {
         host::Prefs::Reload();
     }
 
-    nlohmann::json SavedRecord() const {
-        std::ifstream in(data.path() / "PlayerData.save");
-        std::stringstream file;
-        file << in.rdbuf();
-        const host::Result<std::string> plain = EncryptorClass::Decrypt(file.str());
-        if (!plain.ok()) {
-            ADD_FAILURE() << plain.error();
-            return {};
-        }
-        return nlohmann::json::parse(plain.value());
-    }
+    nlohmann::json SavedRecord() const { return save_test::ReadSavedRecord(data.path()); }
 
     host_test::TempDataFolder data;
 };

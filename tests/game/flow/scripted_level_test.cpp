@@ -1,14 +1,12 @@
 // The whole spine end to end: the real game scene and the real script, played headless, leave a
 // save file that the build's key decrypts to the next level.
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
-#include "game/economy/encryptor_class.h"
 #include "game/economy/game_save_helper.h"
+#include "game/economy/saved_record_file.h"
 #include "game/game_types.h"
 #include "host/core/trace.h"
 #include "host/host_types.h"
@@ -48,12 +46,7 @@ TEST(ScriptedLevelTest, CompletingLevelOneAndGoingOnSavesLevelTwo) {
     EXPECT_EQ(levels[0]["external"], 1);
     EXPECT_EQ(levels[1]["external"], 2);
 
-    std::ifstream in(data.path() / "PlayerData.save");
-    std::stringstream file;
-    file << in.rdbuf();
-    const host::Result<std::string> plain = EncryptorClass::Decrypt(file.str());
-    ASSERT_TRUE(plain.ok()) << plain.error();
-    const auto record = nlohmann::json::parse(plain.value());
+    const nlohmann::json record = save_test::ReadSavedRecord(data.path());
     EXPECT_EQ(record["_ExternalLevel"], 2);
     EXPECT_EQ(record["_LevelsCompleted"], 2);
     GameSaveHelper::OnSaveFileLoaded.Clear();

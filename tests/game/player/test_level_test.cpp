@@ -1,8 +1,6 @@
 // The shipped content played end to end, headless: the scripted run of the test level wins a
 // multiplier on the end section, and the bot plays the real game scene from level to level.
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,8 +9,8 @@
 #include "backend/headless/bot.h"
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
-#include "game/economy/encryptor_class.h"
 #include "game/economy/game_save_helper.h"
+#include "game/economy/saved_record_file.h"
 #include "game/game_types.h"
 #include "host/core/scene_loader.h"
 #include "host/core/trace.h"
@@ -53,17 +51,7 @@ class TestLevelTest : public testing::Test {
         return runner.Run();
     }
 
-    nlohmann::json SavedRecord() const {
-        std::ifstream in(data.path() / "PlayerData.save");
-        std::stringstream file;
-        file << in.rdbuf();
-        const host::Result<std::string> plain = EncryptorClass::Decrypt(file.str());
-        if (!plain.ok()) {
-            ADD_FAILURE() << plain.error();
-            return {};
-        }
-        return nlohmann::json::parse(plain.value());
-    }
+    nlohmann::json SavedRecord() const { return save_test::ReadSavedRecord(data.path()); }
 
     host_test::TempDataFolder data;
     host::TraceCapture trace;
