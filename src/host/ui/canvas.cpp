@@ -7,13 +7,23 @@
 
 namespace host {
 
-float Canvas::SafeScale() const {
+namespace {
+
+// The geometric blend of the two ratios; the ends are the ratios themselves, exactly as the blend
+// gives them, without the two powers that every element's layout would pay.
+float Blend(float widthRatio, float heightRatio, float m) {
+    if (m <= 0) return widthRatio;
+    if (m >= 1) return heightRatio;
+    return std::pow(widthRatio, 1 - m) * std::pow(heightRatio, m);
+}
+
+}  // namespace
+
+float Canvas::SafeScale(const Input& input) const {
     if (referenceResolution.x > 0 && referenceResolution.y > 0) {
-        const Input& input = Input::Current();
         const float w = static_cast<float>(input.screenWidth()) / referenceResolution.x;
         const float h = static_cast<float>(input.screenHeight()) / referenceResolution.y;
-        const float m = util::Clamp01(matchHeight);
-        const float factor = std::pow(w, 1 - m) * std::pow(h, m);
+        const float factor = Blend(w, h, util::Clamp01(matchHeight));
         if (factor > 0) return factor;
     }
     return scaleFactor > 0 ? scaleFactor : 1;
@@ -21,8 +31,9 @@ float Canvas::SafeScale() const {
 
 util::Rect Canvas::rect() const {
     const Input& input = Input::Current();
-    const float w = static_cast<float>(input.screenWidth()) / SafeScale();
-    const float h = static_cast<float>(input.screenHeight()) / SafeScale();
+    const float scale = SafeScale(input);
+    const float w = static_cast<float>(input.screenWidth()) / scale;
+    const float h = static_cast<float>(input.screenHeight()) / scale;
     return {-w / 2, -h / 2, w, h};
 }
 
@@ -30,7 +41,7 @@ void Canvas::Apply() const {
     const Input& input = Input::Current();
     const util::Vec3 centre{static_cast<float>(input.screenWidth()) / 2,
                             static_cast<float>(input.screenHeight()) / 2, 0};
-    const float s = SafeScale();
+    const float s = SafeScale(input);
     Node& node = transform();
     // Only write what changed: a write marks the whole UI subtree for recomputation.
     if (!(node.position() == centre)) node.SetPosition(centre);

@@ -8,6 +8,8 @@
 
 namespace host {
 
+class Input;
+
 class Canvas final : public Component {
   public:
     // Pixels per UI unit: a canvas of factor 2 on a 1080-pixel-wide screen is 540 units wide.
@@ -33,7 +35,7 @@ class Canvas final : public Component {
   private:
     // The factor in use: from the reference resolution when there is one, else scaleFactor
     // (1 when that is not above zero).
-    float SafeScale() const;
+    float SafeScale(const Input& input) const;
 };
 
 }  // namespace host
