@@ -1,6 +1,7 @@
 #include "host/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "host/core/content_cache.h"
@@ -11,6 +12,12 @@ namespace host {
 namespace {
 
 Engine* gCurrent = nullptr;
+
+// Engines may be made on several threads (each runs on its own).
+uint64_t NextEngineId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1);
+}
 
 // Content paths are relative to the content folder and stay inside it: an absolute path or one
 // that climbs out through ".." is refused, so content can never make the game read other files.
@@ -35,7 +42,7 @@ std::string LoadError::ToString() const {
     return s + ": " + message;
 }
 
-Engine::Engine() : previous_(gCurrent) {
+Engine::Engine() : id_(NextEngineId()), previous_(gCurrent) {
     templates_ = std::make_unique<Scene>(*this, false);
     templates_->SetName("templates");
     scene_ = std::make_unique<Scene>(*this, true);
@@ -50,6 +57,8 @@ Engine::~Engine() {
     invokes_.Clear();
     scene_.reset();
     templates_.reset();
+    // Lookups while the services go away find them in the index, not in a thread's last answer.
+    id_ = NextEngineId();
     services_.clear();
     gCurrent = previous_;
     if (gCurrent == nullptr) {

@@ -9,6 +9,7 @@
 // Game code reaches the running engine through Engine::Current().
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -70,15 +71,13 @@ class Engine {
     // A service of the engine, made on first use (S must take Engine& in its constructor).
     template <class S>
     S& Service() {
-        const std::type_index key = typeid(S);
-        if (auto it = serviceIndex_.find(key); it != serviceIndex_.end()) {
-            return static_cast<S&>(*services_[it->second]);
-        }
-        auto owned = std::make_unique<S>(*this);
-        S& ref = *owned;
-        serviceIndex_[key] = services_.size();
-        services_.push_back(std::move(owned));
-        return ref;
+        // This thread's last answer for S, while it is for this engine: nearly every call comes
+        // from the one running engine, and the index compares type names.
+        thread_local LastService last;
+        if (last.engine == id_) return static_cast<S&>(*last.service);
+        S& found = FindOrMakeService<S>();
+        last = {id_, &found};
+        return found;
     }
     template <class S>
     S* FindService() {
@@ -117,9 +116,28 @@ class Engine {
     void RequestQuit() { quitRequested_ = true; }
 
   private:
+    struct LastService {
+        uint64_t engine = 0;
+        EngineService* service = nullptr;
+    };
+
+    template <class S>
+    S& FindOrMakeService() {
+        const std::type_index key = typeid(S);
+        if (auto it = serviceIndex_.find(key); it != serviceIndex_.end()) {
+            return static_cast<S&>(*services_[it->second]);
+        }
+        auto owned = std::make_unique<S>(*this);
+        S& ref = *owned;
+        serviceIndex_[key] = services_.size();
+        services_.push_back(std::move(owned));
+        return ref;
+    }
     void RunPhase(FramePhase phase);
     void DoRequestedLoad();
 
+    // Never given to two engines, nor to this one again once it starts to go away.
+    uint64_t id_;
     Engine* previous_ = nullptr;
     Clock clock_;
     RoutineScheduler routines_{clock_};
