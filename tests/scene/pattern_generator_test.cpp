@@ -26,9 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A box 2 wide (x), 1 high (y) and 3 long (z); with the gaps below, neighbours are 2.5 apart
-// across, 1.25 up and 4 along.
+// across, 1.25 up and 4 along. Its child comes with every copy and is never written.
 constexpr const char* kBox = R"({"root": {"name": "Box", "components": [
-    {"type": "BoxCollider", "fields": {"size": [2, 1, 3]}}]}})";
+    {"type": "BoxCollider", "fields": {"size": [2, 1, 3]}}], "children": [{"name": "Lid"}]}})";
 
 std::string Generator(const std::string& fields) {
     return R"({"root": {"name": "Block", "comment": "kept as it is", "components": [

@@ -31,8 +31,17 @@ double Tidy(double v) {
     return tidy == 0 ? 0 : tidy;  // no "-0"
 }
 
+// A whole number as one ("2", not "2.0"), as people write them in the files.
+ojson Number(double v) {
+    const double tidy = Tidy(v);
+    constexpr double kWholeUpTo = 1e9;
+    if (std::fabs(tidy) < kWholeUpTo && tidy == std::floor(tidy))
+        return static_cast<long long>(tidy);
+    return tidy;
+}
+
 ojson TidyJson(const nlohmann::json& j) {
-    if (j.is_number_float()) return Tidy(j.get<double>());
+    if (j.is_number_float()) return Number(j.get<double>());
     if (j.is_array()) {
         ojson out = ojson::array();
         for (const auto& e : j)
@@ -49,7 +58,7 @@ ojson TidyJson(const nlohmann::json& j) {
 }
 
 ojson Vec(util::Vec3 v) {
-    return ojson::array({Tidy(v.x), Tidy(v.y), Tidy(v.z)});
+    return ojson::array({Number(v.x), Number(v.y), Number(v.z)});
 }
 
 bool Near(util::Vec3 a, util::Vec3 b) {
@@ -135,7 +144,9 @@ SceneWriter::SceneWriter(Engine& engine, Scene& scene, const SceneLoader& loader
     for (const auto& [object, where] : loader.objectEntries())
         entries_[object] = where;
     scene_.VisitHierarchy(true, [this](SceneObject& o) {
-        known_[&o] = {Ref<SceneObject>(&o), o.name(), entries_.contains(&o)};
+        SceneObject* parent = o.node().parent() ? &o.node().parent()->object() : nullptr;
+        known_[&o] = {Ref<SceneObject>(&o), Ref<SceneObject>(parent), o.name(),
+                      entries_.contains(&o)};
         return true;
     });
     for (const auto& [component, where] : loader.componentEntries()) {
@@ -275,9 +286,12 @@ ojson SceneWriter::NewEntry(SceneObject& o, std::vector<std::string>& errors) {
 
 bool SceneWriter::Write(ojson& out, std::vector<std::string>& errors) {
     errors.clear();
+    const auto gone = [](const Ref<SceneObject>& r) {
+        return r.get() == nullptr || r.get()->destroyRequested();
+    };
     for (const auto& [ptr, k] : known_) {
-        const bool gone = k.object.get() == nullptr || k.object.get()->destroyRequested();
-        if (gone && !k.hasEntry) {
+        // A prefab's part that went with its whole copy is no change to the file.
+        if (!k.hasEntry && gone(k.object) && !k.parent.unset() && !gone(k.parent)) {
             errors.push_back("'" + k.name +
                              "' came with a prefab and cannot be removed in this file");
         }

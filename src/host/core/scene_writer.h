@@ -43,6 +43,7 @@ class SceneWriter {
   private:
     struct Known {
         Ref<SceneObject> object;
+        Ref<SceneObject> parent;  // at the load; empty for a root
         std::string name;
         bool hasEntry;
     };
