@@ -182,10 +182,10 @@ TEST(CommandLineTest, HelpListsEveryOptionAndExitsZero) {
     ASSERT_TRUE(line.exitStatus.has_value());
     EXPECT_EQ(*line.exitStatus, 0);
     for (const char* option :
-         {"--headless", "--seconds", "--scene", "--content", "--data-dir", "--seed", "--script",
-          "--trace", "--platform", "--check-content", "--bot", "--bot-profile", "--levels",
-          "--verbose", "--window", "--fullscreen", "--stats", "--screenshot", "--at",
-          "--author"}) {
+         {"--headless",   "--seconds",     "--scene",      "--content",  "--data-dir",
+          "--seed",       "--script",      "--trace",      "--platform", "--check-content",
+          "--bot",        "--bot-profile", "--levels",     "--verbose",  "--window",
+          "--fullscreen", "--stats",       "--screenshot", "--at",       "--author"}) {
         EXPECT_NE(line.output.find(option), std::string::npos) << option;
     }
 }

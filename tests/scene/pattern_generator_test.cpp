@@ -134,7 +134,8 @@ TEST_F(PatternGeneratorTest, EachPatternPlacesItsCopiesFromTheTemplateSizeAndGap
             EXPECT_NEAR(p.y, c.places[i].y, 1e-4);
             EXPECT_NEAR(p.z, c.places[i].z, 1e-4);
         }
-        const nlohmann::json fields = ReadJson("prefabs/block.json")["root"]["components"][0]["fields"];
+        const nlohmann::json fields =
+            ReadJson("prefabs/block.json")["root"]["components"][0]["fields"];
         EXPECT_EQ(fields["_CreatePattern"], false);
         EXPECT_EQ(fields["_TemplateWidth"], 2);
         EXPECT_EQ(fields["_TemplateHeight"], 1);
@@ -176,7 +177,9 @@ TEST_F(PatternGeneratorTest, TheWrittenFileLoadsBackToTheSameObjectsAndKeepsTheR
         EXPECT_NEAR(copy.localPosition().x, i == 0 ? -0.75f : 0.75f, 1e-4);
         EXPECT_NEAR(copy.localScale().x, 0.5f, 1e-5);
         if (i == 0) firstYaw = copy.localEulerAngles().y;
-        if (i == 1) EXPECT_GT(std::fabs(copy.localEulerAngles().y - firstYaw), 1e-3f);
+        if (i == 1) {
+            EXPECT_GT(std::fabs(copy.localEulerAngles().y - firstYaw), 1e-3f);
+        }
     }
 }
 
@@ -205,6 +208,12 @@ TEST_F(PatternGeneratorTest, RunningAgainReplacesTheCopiesInsteadOfAddingToThem)
     content.Write("prefabs/block.json", doc.dump());
     ASSERT_TRUE(host::AuthorFile(engine, "prefabs/block.json").ok);
     EXPECT_EQ(Copies("prefabs/block.json").size(), 3u);
+
+    // A file that no step changes keeps its own layout, however it is written.
+    const std::string plain = R"({"root":{"name":"Plain","children":[{"name":"A"}]}})";
+    content.Write("prefabs/plain.json", plain);
+    EXPECT_FALSE(host::AuthorFile(engine, "prefabs/plain.json").written);
+    EXPECT_EQ(Read("prefabs/plain.json"), plain);
 }
 
 TEST_F(PatternGeneratorTest, PathsOutsideTheContentFolderAreRefused) {
@@ -215,8 +224,9 @@ TEST_F(PatternGeneratorTest, PathsOutsideTheContentFolderAreRefused) {
     fs::create_directory_symlink(outside.path(), content.path() / "prefabs" / "away", ec);
     ASSERT_FALSE(ec) << ec.message();
 
-    for (const std::string path : {"../block.json", (outside.path() / "block.json").string(),
-                                   std::string("prefabs/away/block.json")}) {
+    const std::vector<std::string> paths = {
+        "../block.json", (outside.path() / "block.json").string(), "prefabs/away/block.json"};
+    for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         const host::AuthorReport report = host::AuthorFile(engine, path);
         EXPECT_FALSE(report.ok);

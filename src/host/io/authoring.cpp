@@ -74,6 +74,7 @@ AuthorReport AuthorFile(Engine& engine, const std::string& path) {
         report.errors.push_back(e.ToString());
     if (!report.errors.empty()) return report;
 
+    const nlohmann::ordered_json original = ordered;
     SceneWriter writer(engine, staging, loader, std::move(ordered));
     std::vector<Ref<Component>> steps;
     staging.VisitHierarchy(true, [&steps](SceneObject& o) {
@@ -93,8 +94,10 @@ AuthorReport AuthorFile(Engine& engine, const std::string& path) {
             e = path + ": " + e;
         return report;
     }
-    const std::string written = SceneWriter::Format(out);
     report.ok = true;
+    // Nothing changed: the file keeps its own layout too.
+    if (out == original) return report;
+    const std::string written = SceneWriter::Format(out);
     if (written == text) return report;
     if (const Result<void> w = Files::WriteFileAtomically(file, written); !w.ok()) {
         report.ok = false;
