@@ -19,21 +19,19 @@ uint64_t NextEngineId() {
     return next.fetch_add(1);
 }
 
-// Content paths are relative to the content folder and stay inside it: an absolute path or one
-// that climbs out through ".." is refused, so content can never make the game read other files.
-bool StaysInsideContent(const std::string& path) {
-    const std::filesystem::path p(path);
-    if (path.empty() || p.has_root_path()) return false;
-    const std::filesystem::path normal = p.lexically_normal();
-    return !normal.empty() && *normal.begin() != "..";
-}
-
 std::vector<Engine::FrameStartHook>& FrameStartHooks() {
     static std::vector<Engine::FrameStartHook> hooks;
     return hooks;
 }
 
 }  // namespace
+
+bool StaysInsideContent(const std::string& path) {
+    const std::filesystem::path p(path);
+    if (path.empty() || p.has_root_path()) return false;
+    const std::filesystem::path normal = p.lexically_normal();
+    return !normal.empty() && *normal.begin() != "..";
+}
 
 std::string LoadError::ToString() const {
     std::string s = file;
@@ -187,6 +185,13 @@ SceneObject* Engine::LoadPrefab(const std::string& path, std::vector<LoadError>&
     templates_->AdoptAll(staging);
     prefabs_[path] = root;
     return root;
+}
+
+std::string Engine::PrefabPathOf(const SceneObject& root) const {
+    for (const auto& [path, ref] : prefabs_) {
+        if (ref.get() == &root) return path;
+    }
+    return {};
 }
 
 void Engine::Quit() {

@@ -99,12 +99,19 @@ class Engine {
     void ReloadCurrentScene() { requestedScene_ = scene_->name(); }
     // The template root of a prefab file (loaded once and kept), or nullptr with errors.
     SceneObject* LoadPrefab(const std::string& path, std::vector<LoadError>& errors);
+    // The path a loaded prefab template root came from, or empty for any other object.
+    std::string PrefabPathOf(const SceneObject& root) const;
 
     // Work that the platform layer needs at the start of every frame of every engine, before the
     // FrameStart services (platform SDK callbacks delivered on the main loop). The argument is the
     // unscaled clock. Registered once per process, usually by a static registrar of the service.
     using FrameStartHook = void (*)(double unscaledTime);
     static void AddFrameStartHook(FrameStartHook hook);
+
+    // True while the authoring mode runs the authoring steps of a file (host::AuthorFile, in
+    // host/io/authoring.h): the game is not running then, and authoring tools may act.
+    bool authoring() const { return authoring_; }
+    void SetAuthoring(bool authoring) { authoring_ = authoring; }
 
     // One frame of the given real duration.
     void Frame(double realDelta);
@@ -151,7 +158,12 @@ class Engine {
     std::optional<std::string> requestedScene_;
     bool quitRequested_ = false;
     bool inFrame_ = false;
+    bool authoring_ = false;
 };
+
+// Content paths are relative to the content folder and stay inside it: an absolute path or one
+// that climbs out through ".." is refused, so content can never make the game read other files.
+bool StaysInsideContent(const std::string& path);
 
 // Shorthands for game code.
 inline SceneObject* Instantiate(const SceneObject& original, Node* parent = nullptr) {
