@@ -7,8 +7,10 @@
 void HarmonicMotion::Update() {
     host::Node* node = pivot.get();
     if (node == nullptr) return;
-    node->SetLocalRotation(
-        util::Quat::Euler(0, 0, MaxAngleDeflection * std::sin(startTime * SpeedOfPendulum)));
+    // A turn about z alone: one angle-axis rotation is the Euler rotation (0, 0, angle) at a third
+    // of its cost, which counts with a street of swinging signs.
+    const float angle = MaxAngleDeflection * std::sin(startTime * SpeedOfPendulum);
+    node->SetLocalRotation(util::Quat::AngleAxis(angle, util::Vec3::Forward()));
     startTime += host::Time::deltaTime();
 }
 
