@@ -168,4 +168,26 @@ std::optional<Ease> EaseFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::string KnownEaseNames() {
+    std::string out;
+    for (const std::string_view name : kNames) {
+        if (!out.empty()) out += ", ";
+        out += name;
+    }
+    return out;
+}
+
+float EaseCurve::Evaluate(float t) const {
+    if (keys.empty()) return host::Evaluate(ease, t);
+    if (t <= keys.front().x) return keys.front().y;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const util::Vec2 a = keys[i - 1];
+        const util::Vec2 b = keys[i];
+        if (t > b.x) continue;
+        const float span = b.x - a.x;
+        return span > 0 ? a.y + (b.y - a.y) * ((t - a.x) / span) : b.y;
+    }
+    return keys.back().y;
+}
+
 }  // namespace host

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "util/math.h"
 
 namespace host {
 
@@ -50,5 +54,18 @@ float Evaluate(Ease ease, float t);
 std::string_view EaseName(Ease ease);
 // The ease of that exact name, or nullopt for an unknown name.
 std::optional<Ease> EaseFromName(std::string_view name);
+// Every ease name, comma separated, for error messages that must say what would have been valid.
+std::string KnownEaseNames();
+
+// A curve of scene data mapping progress 0..1 to a value: one of the eases above, or keys
+// (progress, value) joined by straight lines when a designer wants a shape no ease gives (a pulse
+// that rises and falls back, a hold). Keys are sorted by progress; before the first key the curve
+// holds the first value, after the last the last one. Evaluating allocates nothing.
+struct EaseCurve {
+    Ease ease = Ease::Linear;
+    std::vector<util::Vec2> keys;  // used instead of `ease` when not empty
+
+    float Evaluate(float t) const;
+};
 
 }  // namespace host
