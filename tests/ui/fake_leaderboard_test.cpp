@@ -1,5 +1,6 @@
 #include "ui/fake_leaderboard.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +84,7 @@ class FakeLeaderboardTest : public hud_test::HudTest {
             const float top = c->object().GetComponent<host::RectTransform>()->anchoredPosition().y;
             out.emplace_back(static_cast<int>(-top / 110 + 0.5f), &c->object());
         }
+        std::sort(out.begin(), out.end());
         return out;
     }
     static std::string RankOf(host::SceneObject* row) {
@@ -122,12 +124,15 @@ TEST_F(FakeLeaderboardTest, TheRankClimbsByTheRuleOfItsHeightAndIsStored) {
             ASSERT_LE(climb, c.most);
             climbs.insert(climb);
         }
-        if (c.stored == 99) EXPECT_EQ(climbs.size(), 5u);  // every one of 1 to 5 occurs
+        if (c.stored == 99) {
+            EXPECT_EQ(climbs.size(), 5u);  // every one of 1 to 5 occurs
+        }
     }
     host::Prefs::DeleteKey(DataStrings::_Rank);
     Climb(0);
     const int first = board->currentRank;
-    EXPECT_EQ(Climb(0), first - board->currentRank);  // the next showing starts from the stored
+    const int climb = Climb(0);
+    EXPECT_EQ(climb, first - board->currentRank);  // the next showing starts from the stored
 }
 
 TEST_F(FakeLeaderboardTest, RowsShowTheRanksAroundThePlayersNewPlaceWithTheirNames) {

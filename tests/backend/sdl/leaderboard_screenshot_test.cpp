@@ -68,8 +68,8 @@ TEST(LeaderboardScreenshotTest, TheButtonOpensTheBoardWithThePlayersRowHighlight
     const auto pink = [](int r, int g, int b) { return r > 220 && g < 120 && b > 120 && b < 200; };
     const auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; };
     const auto green = [](int r, int g, int b) { return g > 170 && r < 120 && b > 90 && b < 180; };
-    // The title band: 1080 x 190 at (0, 730).
-    EXPECT_GT(count(40, 80, 500, 150, pink), 0.5f * 460 * 70);
+    // The title band (1080 x 190 at (0, 730)), above its title.
+    EXPECT_GT(count(20, 70, 520, 84, pink), 0.8f * 500 * 14);
     // The card (920 x 1160 at (0, -20)) is white around its texts: its strip above the list.
     EXPECT_GT(count(60, 205, 480, 225, white), 0.8f * 420 * 20);
     // The player's row, item 6, is the list's seventh row once the list has moved to the top:
