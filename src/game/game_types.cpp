@@ -12,8 +12,13 @@
 #include "scene/return_to_pool.h"
 #include "scene/scene_types.h"
 #include "ui/app_rating_script.h"
+#include "ui/fake_leaderboard.h"
+#include "ui/leaderboard_row.h"
 #include "ui/name_types.h"
 #include "ui/random_reward_meter.h"
+#include "ui/scroll_view_item.h"
+#include "ui/scroll_view_performance_helper.h"
+#include "ui/table_layout_helper.h"
 
 void RegisterGameTypes() {
     host::Registry& r = host::Registry::Global();
@@ -29,5 +34,11 @@ void RegisterGameTypes() {
     RegisterAudioTypes();
     RegisterPlayerTypes();
     RegisterNameTypes();
+    r.Register<FakeLeaderboard>("FakeLeaderboard", &FakeLeaderboard::Describe);
+    r.Register<LeaderboardRow>("LeaderboardRow", &LeaderboardRow::Describe);
     r.Register<RandomRewardMeter>("RandomRewardMeter", &RandomRewardMeter::Describe);
+    r.Register<ScrollViewItem>("ScrollViewItem", &ScrollViewItem::Describe);
+    r.Register<ScrollViewPerformanceHelper>("ScrollViewPerformanceHelper",
+                                            &ScrollViewPerformanceHelper::Describe);
+    r.Register<TableLayoutHelper>("TableLayoutHelper", &TableLayoutHelper::Describe);
 }

@@ -13,7 +13,10 @@
 #include "host/render/text3d.h"
 #include "host/ui/canvas.h"
 #include "host/ui/canvas_group.h"
+#include "host/ui/rect_mask.h"
 #include "host/ui/rect_transform.h"
+#include "host/ui/recycling_list_view.h"
+#include "host/ui/table_layout.h"
 #include "host/ui/ui_button.h"
 #include "host/ui/ui_image.h"
 #include "host/ui/ui_text.h"
@@ -51,6 +54,9 @@ void RegisterModelTypes() {
     r.Register<UIText>("UIText", &UIText::Describe);
     r.Register<UIImage>("UIImage", &UIImage::Describe);
     r.Register<UIButton>("UIButton", &UIButton::Describe);
+    r.Register<RectMask>("RectMask", &RectMask::Describe);
+    r.Register<RecyclingListView>("RecyclingListView", &RecyclingListView::Describe);
+    r.Register<TableLayout>("TableLayout", &TableLayout::Describe);
     r.Register<Camera>("Camera", &Camera::Describe);
     r.Register<Light>("Light", &Light::Describe);
     r.Register<MeshRenderer>("MeshRenderer", &MeshRenderer::Describe);

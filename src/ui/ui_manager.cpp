@@ -25,6 +25,7 @@
 #include "host/tween/sequence.h"
 #include "host/tween/tweens.h"
 #include "scene/despawn_to_pool.h"
+#include "ui/fake_leaderboard.h"
 #include "util/math.h"
 #include "util/number_text.h"
 #include "util/random.h"
@@ -663,8 +664,10 @@ host::Routine UIManager::BurstOfCoins(util::Vec3 startPos, util::Vec3 targetPos)
     host::Trace::Emit(
         "coin",
         {{"routine", "AnimateCoins"}, {"coins", static_cast<int>(coins.size())}, {"amount", 0}});
-    // The leaderboard that this burst leads to is not part of the scene yet.
-    host::Log::Info("UIManager: no leaderboard to fill after the coins");
+    const GameController* controller = GameController::Instance.get();
+    if (FakeLeaderboard* board = controller ? controller->_FakeLeaderboard.get() : nullptr) {
+        board->FillScrollView();
+    }
 }
 
 void UIManager::Describe(host::TypeBuilder<UIManager>& t) {

@@ -8,6 +8,7 @@
 #include "host/platform/input.h"
 #include "host/ui/canvas.h"
 #include "host/ui/canvas_group.h"
+#include "host/ui/rect_mask.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/ui_button.h"
 #include "host/ui/ui_image.h"
@@ -97,6 +98,17 @@ UiPainter::Placement UiPainter::PlacementOf(const host::RectTransform& layout, f
 void UiPainter::Quad(util::Rect p, util::Rect uv, util::Color c, Sampling sampling,
                      GLuint texture) {
     if (c.a <= 0 || p.width == 0 || p.height == 0) return;
+    if (clip_ && p.width > 0 && p.height > 0) {
+        // Cut to the mask, taking the texture coordinates along in proportion.
+        const float x0 = std::max(p.x, clip_->x),
+                    x1 = std::min(p.x + p.width, clip_->x + clip_->width);
+        const float y0 = std::max(p.y, clip_->y),
+                    y1 = std::min(p.y + p.height, clip_->y + clip_->height);
+        if (x1 <= x0 || y1 <= y0) return;
+        uv = {uv.x + uv.width * (x0 - p.x) / p.width, uv.y + uv.height * (y0 - p.y) / p.height,
+              uv.width * (x1 - x0) / p.width, uv.height * (y1 - y0) / p.height};
+        p = {x0, y0, x1 - x0, y1 - y0};
+    }
     runs_.Begin(sampling, texture);
     const float x0 = p.x, y0 = p.y, x1 = p.x + p.width, y1 = p.y + p.height;
     const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
@@ -206,6 +218,10 @@ void UiPainter::AddCanvases(host::Engine& engine, int widthPx, int heightPx,
             const float groupAlpha = host::CanvasGroup::AlphaFor(o);
             if (groupAlpha <= 0) return true;
             placement_ = PlacementOf(*layout, sx, sy);
+            clip_.reset();
+            if (const auto clip = host::RectMask::ClipFor(o)) {
+                clip_ = util::Rect{clip->x * sx, clip->y * sy, clip->width * sx, clip->height * sy};
+            }
             const util::Vec3 scale = layout->worldScale();
             for (const auto& component : o.components()) {
                 if (!component->enabled()) continue;
@@ -237,6 +253,7 @@ void UiPainter::AddCanvases(host::Engine& engine, int widthPx, int heightPx,
                 }
             }
             placement_ = {};
+            clip_.reset();
             return true;
         });
     }

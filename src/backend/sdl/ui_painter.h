@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -44,7 +45,8 @@ class UiPainter {
 
     // Adds the scene's canvases in their sorting order, each element in hierarchy order: images
     // (tint, opacity, fill from the left, sprite, nine-slice by the sprite's sliceBorder), texts,
-    // and the dimmed look of buttons that cannot be clicked; all faded by their canvas groups.
+    // and the dimmed look of buttons that cannot be clicked; all faded by their canvas groups
+    // and clipped to the rectangles of the RectMasks above them.
     // An element is turned about its pivot by its node's world rotation and seen straight on:
     // a turn about z rotates it, a turn about y narrows it by the cosine (a coin spinning on its
     // upright axis), a turn about x flattens it likewise. The UI model's pixels are those of the
@@ -79,6 +81,8 @@ class UiPainter {
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     Placement placement_;
+    // Framebuffer pixels the next quads are cut to (before their placement), when set.
+    std::optional<util::Rect> clip_;
 };
 
 }  // namespace sdl

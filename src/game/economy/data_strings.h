@@ -29,4 +29,7 @@ struct DataStrings {
     static constexpr const char* _MultiplierLevel = "MultiplierLevel";  // unused
     // The leaderboard rank, read and written by the leaderboard.
     static constexpr const char* _Rank = "Rank";
+    // The level on whose start screen the leaderboard last showed itself (written there), so a
+    // retried level does not show it again.
+    static constexpr const char* _LeaderboardShownLevel = "LeaderboardShownLevel";
 };

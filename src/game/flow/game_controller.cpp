@@ -24,6 +24,7 @@
 #include "host/tween/tweens.h"
 #include "scene/despawn_to_pool.h"
 #include "ui/app_rating_script.h"
+#include "ui/fake_leaderboard.h"
 #include "ui/name_generator.h"
 #include "ui/ui_manager.h"
 #include "util/math.h"
@@ -339,6 +340,7 @@ void GameController::Describe(host::TypeBuilder<GameController>& t) {
     t.Field("_UIManager", &GameController::_UIManager);
     t.Field("_CurrentLevelInfo", &GameController::_CurrentLevelInfo);
     t.Field("_NameGenerator", &GameController::_NameGenerator);
+    t.Field("_FakeLeaderboard", &GameController::_FakeLeaderboard);
     t.Field("_IncrementalSystem", &GameController::_IncrementalSystem);
     t.Field("_FinisParticles", &GameController::_FinisParticles);
     t.Field("_DollarParticles", &GameController::_DollarParticles);

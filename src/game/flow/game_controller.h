@@ -17,6 +17,7 @@
 #include "host/render/material.h"
 #include "util/math.h"
 
+class FakeLeaderboard;
 class IncrementalSystem;
 class LevelDetailScript;
 class MaxSDKAdManager;
@@ -61,6 +62,7 @@ class GameController : public host::Component {
     host::Ref<UIManager> _UIManager;
     host::Ref<LevelDetailScript> _CurrentLevelInfo;  // copied from the level manager at set-up
     host::Ref<NameGenerator> _NameGenerator;         // author names of posts
+    host::Ref<FakeLeaderboard> _FakeLeaderboard;     // the leaderboard panel's component
     host::Ref<IncrementalSystem> _IncrementalSystem;
     host::Ref<host::SceneObject> _FinisParticles;  // activated at level complete
     host::Ref<host::Node> _DollarParticles;        // money burst at pick-ups

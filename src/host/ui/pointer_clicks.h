@@ -18,6 +18,9 @@ class PointerClicks : public EngineService {
 
     // The button a press went down on and that a release over it would click.
     UIButton* pressed() const { return pressed_.get(); }
+    // Forgets the press, so its release clicks nothing: a press that turned into a drag (a list
+    // being scrolled) is not a tap.
+    void CancelPress() { pressed_.reset(); }
 
   private:
     void Press(util::Vec2 at);

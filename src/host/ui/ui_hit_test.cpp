@@ -7,6 +7,7 @@
 #include "host/core/scene_object.h"
 #include "host/ui/canvas.h"
 #include "host/ui/canvas_group.h"
+#include "host/ui/rect_mask.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/ui_button.h"
 #include "host/ui/ui_image.h"
@@ -75,6 +76,9 @@ std::vector<SceneObject*> UIHitTest(util::Vec2 screenPosition) {
         const Canvas* canvas = r->canvas();
         if (canvas == nullptr || !CanvasGroup::BlocksRaycastsFor(o)) return true;
         if (!r->screenRect().Contains(screenPosition)) return true;
+        if (const auto clip = RectMask::ClipFor(o); clip && !clip->Contains(screenPosition)) {
+            return true;
+        }
         hits.push_back({canvas->sortingOrder, drawIndex, &o});
         return true;
     };
