@@ -12,12 +12,14 @@
 #include "scene/return_to_pool.h"
 #include "scene/scene_types.h"
 #include "ui/app_rating_script.h"
+#include "ui/gui_manager.h"
 #include "ui/name_types.h"
 #include "ui/random_reward_meter.h"
 
 void RegisterGameTypes() {
     host::Registry& r = host::Registry::Global();
     r.Register<AppRatingScript>("AppRatingScript", &AppRatingScript::Describe);
+    r.Register<GUIManager>("GUIManager", &GUIManager::Describe);
     r.Register<ReturnToPool>("ReturnToPool", &ReturnToPool::Describe);
     r.Register<DespawnToPool>("DespawnToPool", &DespawnToPool::Describe);
     r.Register<DestroyByTime>("DestroyByTime", &DestroyByTime::Describe);
