@@ -47,13 +47,13 @@ void GUIManager::OpenPrivacyPolicy() {
 
 void GUIManager::RateUs() {
     switch (host::Platform::Kind()) {
-    case host::PlatformKind::IOS:
-    case host::PlatformKind::Desktop:
-        Open(_AppStoreURL, "iOS store");
-        return;
-    case host::PlatformKind::Android:
-        Open(_PlayStoreURL, "Android store");
-        return;
+        case host::PlatformKind::IOS:
+        case host::PlatformKind::Desktop:
+            Open(_AppStoreURL, "iOS store");
+            return;
+        case host::PlatformKind::Android:
+            Open(_PlayStoreURL, "Android store");
+            return;
     }
 }
 

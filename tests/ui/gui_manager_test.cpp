@@ -10,6 +10,7 @@
 #include "game/economy/data_strings.h"
 #include "game/flow/flow_fixture.h"
 #include "host/core/log.h"
+#include "host/core/trace.h"
 #include "host/platform/link_service.h"
 #include "host/ui/ui_button.h"
 
@@ -146,6 +147,7 @@ TEST_F(GUIManagerTest, ResetEverythingKeepsLevelMoneyAndUpgradesAndPutsEveryPref
 
 TEST_F(GUIManagerTest, RateUsOpensTheStoreOfThePlatform) {
     Load();
+    Tap("SettingsButton");
     GUIManager& menu = *scene().Find("SettingsPanel", true)->GetComponent<GUIManager>();
     menu._PlayStoreURL = "market://details?id=game.viralrush";
     menu._AppStoreURL = "itms-apps://apps.example/app/id100";
@@ -168,6 +170,7 @@ TEST_F(GUIManagerTest, RateUsOpensTheStoreOfThePlatform) {
 
 TEST_F(GUIManagerTest, EachLinkButtonOpensItsLinkAndAnEmptyLinkIsRefusedWithALogLine) {
     Load();
+    Tap("SettingsButton");
     GUIManager& menu = *scene().Find("SettingsPanel", true)->GetComponent<GUIManager>();
     menu._PrivacyPolicyURL = "https://viralrush.example/privacy";
     menu._InstagramPageURL = "";
@@ -175,12 +178,13 @@ TEST_F(GUIManagerTest, EachLinkButtonOpensItsLinkAndAnEmptyLinkIsRefusedWithALog
     {
         host::LogCapture log;
         Tap("FollowButton");
-        EXPECT_TRUE(log.Contains("no social-network page link in this build")) << links.opened().size();
+        EXPECT_TRUE(log.Contains("no social-network page link in this build"))
+            << links.opened().size();
     }
     menu._InstagramPageURL = "social://profile?name=viralrush";
     Tap("FollowButton");
     EXPECT_EQ(links.opened(), (std::vector<std::string>{"https://viralrush.example/privacy",
-                                                         "social://profile?name=viralrush"}));
+                                                        "social://profile?name=viralrush"}));
 }
 
 }  // namespace

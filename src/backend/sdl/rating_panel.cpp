@@ -54,7 +54,8 @@ void FillStar(GlRenderer& renderer, util::Rect r, util::Color colour) {
     for (int k = 0; k < 10; ++k) {
         const float angle = static_cast<float>(k) * util::kPi / 5;
         const float radius = k % 2 == 0 ? outer : outer * 0.42f;
-        points.push_back({centre.x + radius * std::sin(angle), centre.y + radius * std::cos(angle)});
+        points.push_back(
+            {centre.x + radius * std::sin(angle), centre.y + radius * std::cos(angle)});
     }
     FillPolygon(renderer, points, colour);
 }
@@ -114,8 +115,8 @@ void RatingPanel::Draw(GlRenderer& renderer, int w, int h) const {
     FillRoundedRect(renderer, p, radius, {1, 1, 1, 1});
     renderer.DrawOverlayText("Enjoying Viral Rush?", p.x + p.width * 0.08f, p.y + p.height * 0.8f,
                              text * 1.15f, ink);
-    renderer.DrawOverlayText("Tap a star to rate it", p.x + p.width * 0.08f,
-                             p.y + p.height * 0.66f, text * 0.85f, {0.4f, 0.38f, 0.5f, 1});
+    renderer.DrawOverlayText("Tap a star to rate it", p.x + p.width * 0.08f, p.y + p.height * 0.66f,
+                             text * 0.85f, {0.4f, 0.38f, 0.5f, 1});
     for (int i = 0; i < kStarCount; ++i) {
         const util::Rect star = StarRect(i, w, h);
         const util::Color face = i < stars_ ? util::Color{1, 0.72f, 0, 1}  // lit: gold
@@ -124,12 +125,12 @@ void RatingPanel::Draw(GlRenderer& renderer, int w, int h) const {
     }
     const util::Rect rate = RateButtonRect(w, h);
     FillRoundedRect(renderer, rate, rate.height * 0.3f, {0.482f, 0.38f, 1, 1});  // HUD purple
-    renderer.DrawOverlayText("Rate", rate.x + rate.width * 0.33f, rate.y + rate.height * 0.3f,
-                             text, {1, 1, 1, 1});
+    renderer.DrawOverlayText("Rate", rate.x + rate.width * 0.33f, rate.y + rate.height * 0.3f, text,
+                             {1, 1, 1, 1});
     const util::Rect later = NotNowButtonRect(w, h);
     FillRoundedRect(renderer, later, later.height * 0.3f, {0.88f, 0.87f, 0.93f, 1});
-    renderer.DrawOverlayText("Not now", later.x + later.width * 0.2f,
-                             later.y + later.height * 0.3f, text, ink);
+    renderer.DrawOverlayText("Not now", later.x + later.width * 0.2f, later.y + later.height * 0.3f,
+                             text, ink);
 }
 
 }  // namespace sdl
