@@ -419,27 +419,34 @@ void UiVibrate(Canvas& c) {
         c.RoundedRect(x, 0.3f, x + 0.05f, 0.7f, 2, Hex(0xFFFFFF));
 }
 
-// A bar from the top right to the bottom left over a switch's icon: that switch is off.
+// Distance from (u, v) to the segment a-b, in unit coordinates: round-ended strokes.
+float SegmentDistance(float u, float v, util::Vec2 a, util::Vec2 b) {
+    const util::Vec2 ab = b - a, ap = util::Vec2{u, v} - a;
+    const float t =
+        std::clamp((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
+    return std::hypot(ap.x - ab.x * t, ap.y - ab.y * t);
+}
+
+// A red bar with a white rim from the top right to the bottom left, over a switch's icon: that
+// switch is off.
 void UiOffSlash(Canvas& c) {
     const float w = static_cast<float>(c.width());
     c.EachPixel([w](float u, float v) {
-        const float across = std::abs(u + v - 1) / std::sqrt(2.0f);
-        const float along = std::abs(u - v) / std::sqrt(2.0f);
-        if (along > 0.5f) return Color{0, 0, 0, 0};
-        if (across < 0.05f) return Hex(0xFF3B5C);
-        if (across < 0.1f) return Color{1, 1, 1, std::clamp((0.1f - across) * w, 0.0f, 1.0f)};
-        return Color{0, 0, 0, 0};
+        const float d = SegmentDistance(u, v, {0.86f, 0.14f}, {0.14f, 0.86f});
+        const float rim = std::clamp((0.1f - d) * w, 0.0f, 1.0f);
+        const float core = std::clamp((0.055f - d) * w, 0.0f, 1.0f);
+        const Color red = Hex(0xFF3B5C);
+        return Color{1 + (red.r - 1) * core, 1 + (red.g - 1) * core, 1 + (red.b - 1) * core, rim};
     });
 }
 
-// A cross (closing a panel).
+// A cross of two round-ended strokes (closing a panel).
 void UiClose(Canvas& c) {
     const float w = static_cast<float>(c.width());
     c.EachPixel([w](float u, float v) {
-        const float a = std::abs(u - v), b = std::abs(u + v - 1);
-        const float across = std::min(a, b) / std::sqrt(2.0f);
-        if (std::max(std::abs(u - 0.5f), std::abs(v - 0.5f)) > 0.36f) return Color{0, 0, 0, 0};
-        return Color{1, 1, 1, std::clamp((0.08f - across) * w, 0.0f, 1.0f)};
+        const float d = std::min(SegmentDistance(u, v, {0.22f, 0.22f}, {0.78f, 0.78f}),
+                                 SegmentDistance(u, v, {0.78f, 0.22f}, {0.22f, 0.78f}));
+        return Color{1, 1, 1, std::clamp((0.08f - d) * w, 0.0f, 1.0f)};
     });
 }
 
