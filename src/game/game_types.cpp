@@ -13,6 +13,7 @@
 #include "scene/scene_types.h"
 #include "ui/app_rating_script.h"
 #include "ui/fake_leaderboard.h"
+#include "ui/gui_manager.h"
 #include "ui/leaderboard_row.h"
 #include "ui/name_types.h"
 #include "ui/random_reward_meter.h"
@@ -23,6 +24,7 @@
 void RegisterGameTypes() {
     host::Registry& r = host::Registry::Global();
     r.Register<AppRatingScript>("AppRatingScript", &AppRatingScript::Describe);
+    r.Register<GUIManager>("GUIManager", &GUIManager::Describe);
     r.Register<ReturnToPool>("ReturnToPool", &ReturnToPool::Describe);
     r.Register<DespawnToPool>("DespawnToPool", &DespawnToPool::Describe);
     r.Register<DestroyByTime>("DestroyByTime", &DestroyByTime::Describe);

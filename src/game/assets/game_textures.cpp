@@ -377,6 +377,79 @@ void UiPlay(Canvas& c) {
     c.Triangle({0.26f, 0.14f}, {0.26f, 0.86f}, {0.86f, 0.5f}, Hex(0xFFFFFF));
 }
 
+// A cog: a ring with eight rounded teeth and a clear hole (the settings button).
+void UiGear(Canvas& c) {
+    c.EachPixel([](float u, float v) {
+        const float dx = u - 0.5f, dy = v - 0.5f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float tooth = std::cos(std::atan2(dy, dx) * 8) > 0.1f ? 0.47f : 0.36f;
+        if (r > tooth || r < 0.15f) return Color{0, 0, 0, 0};
+        return Color{1, 1, 1, std::clamp((tooth - r) * 64, 0.0f, 1.0f)};
+    });
+}
+
+// A pair of quavers joined by a beam (the music switch).
+void UiMusic(Canvas& c) {
+    c.Disc(0.28f, 0.76f, 0.13f, Hex(0xFFFFFF));
+    c.Disc(0.72f, 0.68f, 0.13f, Hex(0xFFFFFF));
+    c.Rect(0.33f, 0.2f, 0.41f, 0.76f, Hex(0xFFFFFF));
+    c.Rect(0.77f, 0.12f, 0.85f, 0.68f, Hex(0xFFFFFF));
+    c.Triangle({0.33f, 0.2f}, {0.85f, 0.08f}, {0.85f, 0.24f}, Hex(0xFFFFFF));
+    c.Triangle({0.33f, 0.2f}, {0.85f, 0.24f}, {0.33f, 0.36f}, Hex(0xFFFFFF));
+}
+
+// A loudspeaker with two sound waves (the effects switch).
+void UiSpeaker(Canvas& c) {
+    c.Rect(0.1f, 0.36f, 0.3f, 0.64f, Hex(0xFFFFFF));
+    c.Triangle({0.2f, 0.5f}, {0.52f, 0.12f}, {0.52f, 0.88f}, Hex(0xFFFFFF));
+    c.EachPixel([](float u, float v) {
+        const float dx = u - 0.5f, dy = v - 0.5f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        if (dx < 0.08f || std::abs(dy) > dx * 1.1f) return Color{0, 0, 0, 0};
+        const bool wave = std::abs(r - 0.22f) < 0.04f || std::abs(r - 0.38f) < 0.04f;
+        return wave ? Color{1, 1, 1, 1} : Color{0, 0, 0, 0};
+    });
+}
+
+// A phone with shake marks either side (the vibration switch).
+void UiVibrate(Canvas& c) {
+    c.RoundedRect(0.32f, 0.1f, 0.68f, 0.9f, 7, Hex(0xFFFFFF));
+    c.RoundedRect(0.37f, 0.2f, 0.63f, 0.74f, 3, Hex(0x000000, 0.35f));
+    for (const float x : {0.12f, 0.21f, 0.75f, 0.84f})
+        c.RoundedRect(x, 0.3f, x + 0.05f, 0.7f, 2, Hex(0xFFFFFF));
+}
+
+// Distance from (u, v) to the segment a-b, in unit coordinates: round-ended strokes.
+float SegmentDistance(float u, float v, util::Vec2 a, util::Vec2 b) {
+    const util::Vec2 ab = b - a, ap = util::Vec2{u, v} - a;
+    const float t =
+        std::clamp((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
+    return std::hypot(ap.x - ab.x * t, ap.y - ab.y * t);
+}
+
+// A red bar with a white rim from the top right to the bottom left, over a switch's icon: that
+// switch is off.
+void UiOffSlash(Canvas& c) {
+    const float w = static_cast<float>(c.width());
+    c.EachPixel([w](float u, float v) {
+        const float d = SegmentDistance(u, v, {0.86f, 0.14f}, {0.14f, 0.86f});
+        const float rim = std::clamp((0.1f - d) * w, 0.0f, 1.0f);
+        const float core = std::clamp((0.055f - d) * w, 0.0f, 1.0f);
+        const Color red = Hex(0xFF3B5C);
+        return Color{1 + (red.r - 1) * core, 1 + (red.g - 1) * core, 1 + (red.b - 1) * core, rim};
+    });
+}
+
+// A cross of two round-ended strokes (closing a panel).
+void UiClose(Canvas& c) {
+    const float w = static_cast<float>(c.width());
+    c.EachPixel([w](float u, float v) {
+        const float d = std::min(SegmentDistance(u, v, {0.22f, 0.22f}, {0.78f, 0.78f}),
+                                 SegmentDistance(u, v, {0.78f, 0.22f}, {0.22f, 0.78f}));
+        return Color{1, 1, 1, std::clamp((0.08f - d) * w, 0.0f, 1.0f)};
+    });
+}
+
 // The advert mark: a white play sign on a red card, the sign for "watch a video".
 void UiAdMark(Canvas& c) {
     c.RoundedRect(0, 0, 1, 1, 16, Hex(0xFFFFFF));
@@ -497,6 +570,12 @@ const Entry kTextures[] = {
     {"textures/ui_hand", 96, 128, UiHand, false},
     {"textures/ui_pause", 64, 64, UiPause, false},
     {"textures/ui_play", 64, 64, UiPlay, false},
+    {"textures/ui_gear", 64, 64, UiGear, false},
+    {"textures/ui_music", 64, 64, UiMusic, false},
+    {"textures/ui_speaker", 64, 64, UiSpeaker, false},
+    {"textures/ui_vibrate", 64, 64, UiVibrate, false},
+    {"textures/ui_off_slash", 64, 64, UiOffSlash, false},
+    {"textures/ui_close", 64, 64, UiClose, false},
     {"textures/ui_ad", 64, 48, UiAdMark, false},
     {"textures/ui_flag", 64, 64, UiFlag, false},
     {"textures/ui_star", 64, 64, UiStar, false},

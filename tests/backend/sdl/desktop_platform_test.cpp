@@ -134,9 +134,17 @@ TEST(RatingPanelTest, ThePanelHoldsThePointerUntilOneOfItsButtons) {
     EXPECT_TRUE(platform.Modal());
     EXPECT_TRUE(platform.Press({5, 5}, kW, kH));  // outside the panel: swallowed
     EXPECT_TRUE(platform.rating.shown());
+    // A star lights those up to it and leaves the panel open; a lower one takes the rest back.
+    EXPECT_TRUE(platform.Press(sdl::RatingPanel::StarRect(3, kW, kH).Center(), kW, kH));
+    EXPECT_EQ(platform.rating.stars(), 4);
+    EXPECT_TRUE(platform.Press(sdl::RatingPanel::StarRect(1, kW, kH).Center(), kW, kH));
+    EXPECT_EQ(platform.rating.stars(), 2);
+    EXPECT_TRUE(platform.rating.shown());
     EXPECT_TRUE(platform.Press(sdl::RatingPanel::NotNowButtonRect(kW, kH).Center(), kW, kH));
     EXPECT_FALSE(platform.rating.shown());
     EXPECT_FALSE(platform.Modal());
+    host::RatingService::Current().ForceShow();  // a new showing starts with no star lit
+    EXPECT_EQ(platform.rating.stars(), 0);
 }
 
 TEST(InputTranslatorTest, TheLeftButtonIsTheFirstFingerAndTheMouseAsItIs) {

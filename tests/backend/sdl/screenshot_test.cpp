@@ -180,4 +180,59 @@ TEST(ScreenshotTest, TheCompletePanelShowsTheRewardMeterAndBothClaimButtons) {
     EXPECT_GT(count(165, 832, 375, 888, violet), 0.5f * 210 * 56);
 }
 
+// The settings panel opened by a press on its button (the pointer's own path through the HUD),
+// the music then switched off: the card, its three switches in their colours, the music
+// switch's off mark and the reset button are drawn where the layout puts them.
+TEST(ScreenshotTest, TheSettingsPanelShowsItsSwitchesTheOffMarkAndTheResetButton) {
+    host_test::UniqueTempFolder folder;
+    const std::string shot = (folder.path() / "settings.png").string();
+    const std::string script = (folder.path() / "settings.json").string();
+    {
+        FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        // The button's centre, (-450, 600) of 1080 x 1920, is (45, 780) from the bottom-left.
+        // Opening the panel stops game time, so the script starts it again for the screenshot.
+        std::fputs(R"({"events": [
+            {"at": 0.5, "do": "touch", "phase": "down", "x": 45, "y": 780},
+            {"at": 0.55, "do": "touch", "phase": "up"},
+            {"at": 0.7, "do": "tap", "object": "MusicSwitch"},
+            {"at": 0.8, "do": "call", "object": "SettingsPanel", "operation": "ResumeGame"}]})",
+                   f);
+        std::fclose(f);
+    }
+    const std::string source = VIRALRUSH_SOURCE_DIR;
+    int status = 0;
+    const std::string output =
+        RunProgram("--window 540x960 --content " + source + "/content --data-dir " +
+                       (folder.path() / "data").string() + " --seed 3 --script " + script +
+                       " --screenshot " + shot + " --at 0.7",
+                   status);
+    ASSERT_EQ(status, 0) << output;
+    const Picture p = Load(shot);
+    ASSERT_EQ(p.width, 540);
+    ASSERT_EQ(p.height, 960);
+    const auto count = [&](float x0, float y0, float x1, float y1, const auto& test) {
+        return p.Count(x0 / 540, y0 / 960, x1 / 540, y1 / 960, test);
+    };
+    const auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; };
+    const auto violet = [](int r, int g, int b) { return b > 220 && r > 90 && r < 150 && g < 130; };
+    const auto orange = [](int r, int g, int b) {
+        return r > 220 && g > 130 && g < 200 && b < 110;
+    };
+    const auto green = [](int r, int g, int b) { return g > 170 && r < 140 && b > 90 && b < 200; };
+    const auto red = [](int r, int g, int b) { return r > 220 && g < 100 && b > 60 && b < 130; };
+    // The card (840 x 1200 at the centre): white between the switch labels and the links.
+    EXPECT_GT(count(70, 446, 470, 458, white), 0.8f * 400 * 12);
+    // The switches, 190 x 190 at y 250: music (x -250) violet, sound (0) orange, vibration
+    // (250) green around their white icons.
+    EXPECT_GT(count(98, 308, 192, 402, violet), 0.25f * 95 * 95);
+    EXPECT_GT(count(223, 308, 317, 402, orange), 0.3f * 95 * 95);
+    EXPECT_GT(count(348, 308, 442, 402, green), 0.3f * 95 * 95);
+    // Music is off: its red bar crosses the music switch, and no other switch has one.
+    EXPECT_GT(count(108, 318, 182, 392, red), 250);
+    EXPECT_LT(count(233, 318, 307, 392, red), 20);
+    // The reset button (620 x 130 at y -510) is red over most of it.
+    EXPECT_GT(count(115, 702, 425, 768, red), 0.5f * 310 * 66);
+}
+
 }  // namespace
