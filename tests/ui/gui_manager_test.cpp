@@ -77,7 +77,7 @@ TEST_F(GUIManagerTest, TheSettingsButtonStopsTimeAndOpensThePanelWhoseSwitchesSh
     EXPECT_TRUE(OffShown("SoundSwitch"));
     EXPECT_EQ(sound._SFXVolume, 0);
 
-    Tap("CloseButton");
+    Tap("SettingsClose");
     EXPECT_FALSE(Active("SettingsPanel"));
     EXPECT_FLOAT_EQ(host::Time::timeScale(), 1.0f);
 
