@@ -22,7 +22,7 @@ void UIEvents::Invoke(host::SceneObject* requesting) const {
             e.ev.Execute(caller);
             continue;
         }
-        UIEventsMono& runner = UIEventsMono::Runner();
+        UIEventsMono& runner = UIEventsMono::Runner(requesting);
         runner.StartRoutine(runner.InvokeUIEventWithDelay(
             e.ev, e.delay, e.randomDelay, e.delayByFrame, requester, e.invokeOnlyIfActive));
     }

@@ -17,10 +17,11 @@ bool AtNormalSpeed() {
 
 }  // namespace
 
-UIEventsMono& UIEventsMono::Runner() {
+UIEventsMono& UIEventsMono::Runner(host::SceneObject* requesting) {
     if (UIEventsMono* active = instance()) return *active;
-    host::SceneObject* object =
-        host::Engine::Current().scene().CreateObject("UIEventsMonoInstance", nullptr);
+    host::Scene& scene =
+        requesting != nullptr ? requesting->scene() : host::Engine::Current().scene();
+    host::SceneObject* object = scene.CreateObject("UIEventsMonoInstance", nullptr);
     UIEventsMono* runner = object->AddComponent<UIEventsMono>();
     instance_ = runner;
     return *runner;

@@ -13,8 +13,10 @@
 class UIEventsMono : public host::Component {
   public:
     static UIEventsMono* instance() { return instance_.get(); }
-    // The active runner, else a new root object "UIEventsMonoInstance" carrying one.
-    static UIEventsMono& Runner();
+    // The active runner, else a new root object "UIEventsMonoInstance" carrying one, made in
+    // the scene of `requesting` (the running scene when there is none): a list fired while its
+    // scene is being torn down must not reach for a scene that is already gone.
+    static UIEventsMono& Runner(host::SceneObject* requesting = nullptr);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -149,6 +149,15 @@ TEST_F(EventListsTest, DelayedEntriesShareOneRunnerThatOutlivesTheRequester) {
     EXPECT_EQ(counter->hits, 2);
     EXPECT_EQ(UIEventsMono::instance(), runner);
 
+    // The plain timed call skips only a requester that is there and off.
+    SceneObject* off = Make("Off");
+    off->SetActive(false);
+    const host::BoundCall hit = list.events[0].ev;
+    runner->StartRoutine(runner->invokeUIEventWithDelay(hit, 0.1f, off));
+    runner->StartRoutine(runner->invokeUIEventWithDelay(hit, 0.1f, nullptr));
+    Frames(7, kFrame);
+    EXPECT_EQ(counter->hits, 3);
+
     runner->gameObject().SetActive(false);
     EXPECT_EQ(UIEventsMono::instance(), nullptr);
 }
@@ -375,6 +384,25 @@ TEST_F(EventListsTest, BoundCallFaultsNameTheCallerTargetAndOperation) {
     EXPECT_EQ(counter->total, 0);
 }
 
+TEST_F(EventListsTest, ACopiedObjectsListCallsItsOwnCopiesOfInnerTargets) {
+    SceneObject* tmpl = Make("Popup");
+    tmpl->SetActive(false);
+    SceneObject* inner = Make("Inner", tmpl);
+    auto* innerCounter = inner->AddComponent<Counter>();
+    ctx.object = inner;
+    auto* onEnable = tmpl->AddComponent<ExecuteFunctionsOnEnable>();
+    onEnable->functionsToRun = List({nlohmann::json::parse(R"({"ev": {"operation": "Hit"}})")});
+    auto* loop = MakeLoop(*tmpl, false, kTwoSteps, ctx);
+    loop->startOnEnable = true;
+
+    SceneObject* copy = scene().Instantiate(*tmpl);
+    copy->SetActive(true);
+    EXPECT_EQ(innerCounter->hits, 0);
+    Counter* copied = copy->node().GetChild(0)->object().GetComponent<Counter>();
+    EXPECT_EQ(copied->hits, 1);
+    EXPECT_EQ(copied->total, 1);
+}
+
 constexpr const char* kSceneTemplate = R"({"objects": [
     {"id": 1, "name": "Target", "components": [{"type": "Counter"}]},
     {"id": 2, "name": "Panel", "components": [{"type": "ExecuteFunctionsOnEnable", "fields": {
@@ -461,6 +489,9 @@ TEST_F(EventListsTest, PendingEntriesOfASceneBeingLeftNeitherCallNorCrash) {
     Frames(20, kFrame);
     EXPECT_TRUE(log.Contains("target object is gone"));
     (void)first;
+
+    // And once more left on, so the engine's own teardown fires the list as well.
+    ASSERT_TRUE(engine.LoadScene("first").empty());
 }
 
 }  // namespace
