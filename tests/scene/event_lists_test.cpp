@@ -41,11 +41,14 @@ class Counter : public host::Component {
         frames.push_back(host::Time::frameCount());
     }
     void Say(std::string s, float) { text = std::move(s); }
+    void Point(host::Ref<SceneObject> at) { pointed = at.get(); }
+    SceneObject* pointed = nullptr;
 
     static void Describe(host::TypeBuilder<Counter>& t) {
         t.Operation("Hit", &Counter::Hit);
         t.Operation("Add", &Counter::Add);
         t.Operation("Say", &Counter::Say);
+        t.Operation("Point", &Counter::Point);
     }
 };
 
@@ -391,7 +394,9 @@ TEST_F(EventListsTest, ACopiedObjectsListCallsItsOwnCopiesOfInnerTargets) {
     auto* innerCounter = inner->AddComponent<Counter>();
     ctx.object = inner;
     auto* onEnable = tmpl->AddComponent<ExecuteFunctionsOnEnable>();
-    onEnable->functionsToRun = List({nlohmann::json::parse(R"({"ev": {"operation": "Hit"}})")});
+    onEnable->functionsToRun =
+        List({nlohmann::json::parse(R"({"ev": {"operation": "Hit"}})"),
+              nlohmann::json::parse(R"({"ev": {"operation": "Point", "args": [{"ref": 1}]}})")});
     auto* loop = MakeLoop(*tmpl, false, kTwoSteps, ctx);
     loop->startOnEnable = true;
 
@@ -401,6 +406,7 @@ TEST_F(EventListsTest, ACopiedObjectsListCallsItsOwnCopiesOfInnerTargets) {
     Counter* copied = copy->node().GetChild(0)->object().GetComponent<Counter>();
     EXPECT_EQ(copied->hits, 1);
     EXPECT_EQ(copied->total, 1);
+    EXPECT_EQ(copied->pointed, &copied->gameObject());  // a reference argument follows too
 }
 
 constexpr const char* kSceneTemplate = R"({"objects": [
@@ -418,12 +424,15 @@ TEST_F(EventListsTest, SceneDataLoadsEntriesAndNamesWhatIsWrong) {
     host_test::TempContentFolder content(engine);
     content.WriteScene("good",
                        SceneWith(R"({"ev": {"target": {"ref": 1}, "operation": "Add", "args": [2]}},
+                             {"ev": {"target": {"ref": 1}, "operation": "Point",
+                                     "args": [{"ref": 2}]}},
                              {"ev": {"target": {"ref": 1}, "operation": "Hit"}, "delay": 0.1,
                               "delayByFrame": true, "randomDelay": [0.1, 0.2]})"));
     const auto errors = engine.LoadScene("good");
     ASSERT_TRUE(errors.empty()) << errors.front().ToString();
     auto* loaded = scene().Find("Target")->GetComponent<Counter>();
     EXPECT_EQ(loaded->total, 2);
+    EXPECT_EQ(loaded->pointed, scene().Find("Panel"));
     Frames(20, kFrame);
     EXPECT_EQ(loaded->hits, 1);
 
@@ -438,6 +447,8 @@ TEST_F(EventListsTest, SceneDataLoadsEntriesAndNamesWhatIsWrong) {
          "unknown key \"dealy\""},
         {R"({"ev": {"target": {"ref": 9}, "operation": "Hit"}})", "\"ev\": \"target\""},
         {R"({"ev": {"target": {"ref": 1}}})", "\"ev\": \"operation\""},
+        {R"({"ev": {"target": {"ref": 1}, "operation": "Point", "args": [{"ref": 5}]}})",
+         "\"ev\": \"args\": entry 0: dangling reference"},
         {R"({"ev": {"target": {"ref": 1}, "operation": "Hit"}, "delay": "soon"})",
          "\"delay\": expected a number"},
     };

@@ -6,6 +6,41 @@
 
 namespace host {
 
+namespace {
+
+// Answers the ids of a call's reference arguments with the objects found at load time.
+class ArgumentObjects : public LoadContext {
+  public:
+    explicit ArgumentObjects(const BoundCall& call) : call_(call) {}
+    SceneObject* ObjectById(long long id) override {
+        for (const auto& [argId, object] : call_.argObjects) {
+            if (argId == id) return object.get();
+        }
+        return nullptr;
+    }
+
+  private:
+    const BoundCall& call_;
+};
+
+bool ReadArgumentObjects(BoundCall& out, LoadContext& ctx, std::string& err) {
+    for (size_t i = 0; i < out.args.size(); ++i) {
+        const nlohmann::json& arg = out.args[i];
+        if (!arg.is_object() || !arg.contains("ref") || !arg["ref"].is_number_integer()) continue;
+        std::string component;
+        bool isNull = false;
+        SceneObject* object = ReadRefTarget(arg, ctx, component, isNull, err);
+        if (object == nullptr) {
+            err = "\"args\": entry " + std::to_string(i) + ": " + err;
+            return false;
+        }
+        out.argObjects.emplace_back(arg["ref"].get<long long>(), object);
+    }
+    return true;
+}
+
+}  // namespace
+
 Component* BoundCall::FindComponent() const {
     SceneObject* object = target.get();
     if (object == nullptr) return nullptr;
@@ -38,7 +73,8 @@ bool BoundCall::Execute(std::string_view caller) const {
     }
     std::string err;
     const OperationInfo* op = c->typeInfo()->FindOperation(operation);
-    if (!op->call(*c, args, nullptr, err)) {
+    ArgumentObjects objects(*this);
+    if (!op->call(*c, args, &objects, err)) {
         Log::Error(what + " on '" + object->name() + "' (" + c->typeInfo()->name + "): " + err);
         return false;
     }
@@ -70,6 +106,7 @@ bool FieldTraits<BoundCall>::Read(BoundCall& v, const nlohmann::json& j, LoadCon
             return false;
         }
         out.args = j["args"];
+        if (!ReadArgumentObjects(out, ctx, err)) return false;
     }
     if (!j.contains("target")) {
         err = "\"target\": missing";
@@ -87,6 +124,9 @@ void FieldTraits<BoundCall>::Copy(BoundCall& dst, const BoundCall& src, const Re
     dst.component = src.component;
     dst.operation = src.operation;
     dst.args = src.args;
+    dst.argObjects = src.argObjects;
+    for (auto& [id, object] : dst.argObjects)
+        FieldTraits<Ref<SceneObject>>::Copy(object, object, remap);
     FieldTraits<Ref<SceneObject>>::Copy(dst.target, src.target, remap);
 }
 

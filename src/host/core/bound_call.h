@@ -6,11 +6,13 @@
 //
 // "component" may be left out: the first component of the target whose type has the operation
 // is called. "args" defaults to no arguments; each is read as the operation's parameter type
-// when the call runs.
+// when the call runs, so a reference parameter takes {"ref": id} like a field does.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +29,9 @@ struct BoundCall {
     std::string component;
     std::string operation;
     nlohmann::json args = nlohmann::json::array();
+    // The objects that arguments of the form {"ref": id} name, found when the call is read (the
+    // file's ids mean nothing once it has loaded) and followed into copies of the object.
+    std::vector<std::pair<long long, Ref<SceneObject>>> argObjects;
 
     // Whether there is a call to make at all (scene data gave an operation).
     bool present() const { return !operation.empty(); }
