@@ -265,6 +265,24 @@ TEST_F(EventListsTest, RepeatingLoopStartsOverWithoutTheInitialDelayAndStops) {
     EXPECT_EQ(counter->total, 23);
 }
 
+TEST_F(EventListsTest, ALoopStepMayStopItsOwnLoop) {
+    SceneObject* holder = Make("Holder");
+    ctx.object = holder;
+    FunctionsLoop* f = MakeLoop(*holder, true, R"([
+        {"events": {"events": [{"ev": {"target": {"ref": 1}, "operation": "StopEventsLoop"}}]},
+         "waitTime": [0.1, 0.1]}])",
+                                ctx);
+    ctx.object = targetObject;
+    f->eventsArrayWithWait.insert(
+        f->eventsArrayWithWait.begin(),
+        EventsWithWait{List({nlohmann::json::parse(R"({"ev": {"operation": "Hit"}})")}),
+                       {true, 0.1f, 0.1f}});
+    f->StartEventsLoop();
+    Frames(60, kFrame);
+    EXPECT_EQ(counter->hits, 1);
+    EXPECT_EQ(engine.routines().count(), 0);
+}
+
 TEST_F(EventListsTest, LoopStartsOnlyOnAnActiveObject) {
     SceneObject* holder = Make("Holder");
     FunctionsLoop* f = MakeLoop(*holder, true, kTwoSteps, ctx);
