@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // checks, so that each mistake gets a sentence of its own.
 struct Texts {
     std::string seconds, scene, content, dataDir, seed, trace, script, platform, checkContent,
-        botProfile, levels, window, screenshot, at;
+        botProfile, levels, window, screenshot, at, author;
 };
 
 struct OptionShape {
@@ -34,7 +34,7 @@ constexpr OptionShape kOptionShapes[] = {
     {"--data-dir", true},  {"--seed", true},          {"--script", true}, {"--trace", true},
     {"--platform", true},  {"--check-content", true}, {"--bot", false},   {"--bot-profile", true},
     {"--levels", true},    {"--verbose", false},      {"--window", true}, {"--fullscreen", false},
-    {"--stats", false},    {"--screenshot", true},    {"--at", true},
+    {"--stats", false},    {"--screenshot", true},    {"--at", true},     {"--author", true},
 };
 
 // What each option's value must be, as the message says it.
@@ -53,6 +53,7 @@ const std::map<std::string, std::string, std::less<>> kWants = {
     {"--window", "a size in pixels, WIDTHxHEIGHT, each from 64 to 16384"},
     {"--screenshot", "a PNG file to write"},
     {"--at", "a number of seconds, 0 or more"},
+    {"--author", "a prefab or scene file inside the content folder, e.g. prefabs/patterns/x.json"},
 };
 
 const OptionShape* FindOptionShape(std::string_view name) {
@@ -190,6 +191,16 @@ std::optional<std::string> WindowOnly(const CLI::App& app, bool headless) {
     return std::nullopt;
 }
 
+// The authoring mode runs no game, so only the content folder and the log level go with it.
+std::optional<std::string> AuthorAlone(const CLI::App& app) {
+    for (const OptionShape& s : kOptionShapes) {
+        const std::string_view name = s.name;
+        if (name == "--author" || name == "--content" || name == "--verbose") continue;
+        if (app.count(s.name) > 0) return std::string(name) + " does not go with --author";
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> CheckExisting(std::string_view option, const std::string& path,
                                          bool folder) {
     std::error_code ec;
@@ -256,6 +267,13 @@ std::optional<std::string> ReadValues(const Texts& t, const CLI::App& app, Optio
         if (auto p = ReadWhole<int>(t.levels, 1, kMost, o.levels))
             return MustBe("--levels", t.levels, *p);
     }
+    if (given("--author")) {
+        if (auto p = AuthorAlone(app)) return p;
+        const fs::path file = fs::path(o.content) / t.author;
+        if (auto p = CheckExisting("--author", file.string(), false))
+            return MustBe("--author", t.author, "is no file in " + o.content);
+        o.author = t.author;
+    }
     if (auto p = WindowOnly(app, o.headless)) return p;
     if (given("--window")) {
         if (auto p = ReadSize(t.window, o.windowWidth, o.windowHeight))
@@ -300,6 +318,10 @@ void Describe(CLI::App& app, Options& o, Texts& t) {
     app.add_option("--check-content", t.checkContent,
                    "Check every scene, prefab and script of a content folder, then exit")
         ->type_name("DIR");
+    app.add_option("--author", t.author,
+                   "Run the authoring step of a prefab or scene file of the content folder "
+                   "(pattern generators) and write it back, then exit")
+        ->type_name("FILE");
     app.add_flag("--bot", o.bot, "Play by itself through the finger input path");
     app.add_option("--bot-profile", t.botProfile,
                    "With --bot: its profile (default CONTENT/bot.json)")

@@ -21,6 +21,9 @@ struct Options {
     std::string script;
     std::string platform = "desktop";
     std::string checkContent;
+    // --author: a prefab or scene file, relative to the content folder, to run the authoring
+    // step of and write back.
+    std::string author;
     bool verbose = false;
     bool bot = false;
     std::string botProfile;

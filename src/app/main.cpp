@@ -17,6 +17,7 @@
 #include "host/core/log.h"
 #include "host/core/trace.h"
 #include "host/host_types.h"
+#include "host/io/authoring.h"
 #include "host/io/files.h"
 #include "host/platform/platform.h"
 #include "ui/random_name.h"
@@ -50,6 +51,21 @@ host::PlatformKind PlatformFromName(const std::string& name) {
 void PrintErrors(const std::vector<std::string>& errors) {
     for (const std::string& e : errors)
         std::fprintf(stderr, "%s\n", e.c_str());
+}
+
+// --author: the file's authoring steps run once and the file is written back; nothing of the
+// game runs and the data folder is not touched.
+int RunAuthor(const app::Options& o) {
+    host::Engine engine;
+    engine.SetContentFolder(o.content);
+    const host::AuthorReport report = host::AuthorFile(engine, o.author);
+    PrintErrors(report.errors);
+    if (!report.ok) {
+        std::fprintf(stderr, "viralrush: %s was not written\n", o.author.c_str());
+        return 1;
+    }
+    fmt::print("{}: {}\n", o.author, report.written ? "written" : "unchanged");
+    return 0;
 }
 
 // After the run: the game's totals, the run's own figures and, with --verbose, every kind of
@@ -223,6 +239,7 @@ int main(int argc, char** argv) {
     host::RegisterHostTypes();
     RegisterGameTypes();
     if (!o.checkContent.empty()) return RunContentCheck(o.checkContent);
+    if (!o.author.empty()) return RunAuthor(o);
     if (o.headless) return RunHeadless(o);
     std::string why;
     if (!sdl::WindowRunner::VideoAvailable(why)) {

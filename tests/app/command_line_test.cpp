@@ -78,6 +78,12 @@ TEST(CommandLineTest, EveryMistakeGetsItsOwnSentenceAndStatusTwo) {
          window + "'540x9.6e2' is not two whole numbers from 64 to 16384"},
         {{"--headless", "--window", "540x960"}, "--window is for the window, not --headless"},
         {{"--headless", "--stats"}, "--stats is for the window, not --headless"},
+        {{"--content", kContent, "--author", "prefabs/nope.json"},
+         "--author must be a prefab or scene file inside the content folder, e.g. "
+         "prefabs/patterns/x.json; 'prefabs/nope.json' is no file in " +
+             kContent},
+        {{"--author", "prefabs/patterns/like_block.json", "--headless"},
+         "--headless does not go with --author"},
         {{"--screenshot", "a.png"}, "--screenshot needs --at"},
         {{"--at", "2"}, "--at needs --screenshot"},
         {{"--screenshot", "a.png", "--at", "-1"},
@@ -162,15 +168,24 @@ TEST(CommandLineTest, WindowOptionsAreReadAsGiven) {
     EXPECT_DOUBLE_EQ(o.screenshotAt, 0);
 }
 
+TEST(CommandLineTest, AuthorTakesAFileOfTheContentFolder) {
+    const CommandLine line = ParseCommandLine(
+        {"--content", kContent, "--author", "prefabs/patterns/like_block.json", "--verbose"});
+    ASSERT_FALSE(line.exitStatus.has_value()) << line.output;
+    EXPECT_EQ(line.options.author, "prefabs/patterns/like_block.json");
+    EXPECT_EQ(line.options.content, kContent);
+}
+
 TEST(CommandLineTest, HelpListsEveryOptionAndExitsZero) {
     // Help wins over mistakes elsewhere on the line.
     const CommandLine line = ParseCommandLine({"--seed", "abc", "--help"});
     ASSERT_TRUE(line.exitStatus.has_value());
     EXPECT_EQ(*line.exitStatus, 0);
     for (const char* option :
-         {"--headless", "--seconds", "--scene", "--content", "--data-dir", "--seed", "--script",
-          "--trace", "--platform", "--check-content", "--bot", "--bot-profile", "--levels",
-          "--verbose", "--window", "--fullscreen", "--stats", "--screenshot", "--at"}) {
+         {"--headless",   "--seconds",     "--scene",      "--content",  "--data-dir",
+          "--seed",       "--script",      "--trace",      "--platform", "--check-content",
+          "--bot",        "--bot-profile", "--levels",     "--verbose",  "--window",
+          "--fullscreen", "--stats",       "--screenshot", "--at",       "--author"}) {
         EXPECT_NE(line.output.find(option), std::string::npos) << option;
     }
 }

@@ -42,6 +42,11 @@ class Component : public Object {
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnDestroy() {}
+    // The authoring-time step: tools that lay out content (a level designer's generators) do
+    // their work here. Only the authoring mode of the host (host::AuthorFile, in
+    // host/io/authoring.h) calls it, once, on a file loaded without running the game; a running
+    // game never does.
+    virtual void OnAuthoring() {}
 
     SceneObject& gameObject() const { return *owner_; }
     Node& transform() const;

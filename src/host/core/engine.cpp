@@ -1,6 +1,7 @@
 #include "host/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "host/core/content_cache.h"
@@ -12,13 +13,10 @@ namespace {
 
 Engine* gCurrent = nullptr;
 
-// Content paths are relative to the content folder and stay inside it: an absolute path or one
-// that climbs out through ".." is refused, so content can never make the game read other files.
-bool StaysInsideContent(const std::string& path) {
-    const std::filesystem::path p(path);
-    if (path.empty() || p.has_root_path()) return false;
-    const std::filesystem::path normal = p.lexically_normal();
-    return !normal.empty() && *normal.begin() != "..";
+// Engines may be made on several threads (each runs on its own).
+uint64_t NextEngineId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1);
 }
 
 std::vector<Engine::FrameStartHook>& FrameStartHooks() {
@@ -28,6 +26,13 @@ std::vector<Engine::FrameStartHook>& FrameStartHooks() {
 
 }  // namespace
 
+bool StaysInsideContent(const std::string& path) {
+    const std::filesystem::path p(path);
+    if (path.empty() || p.has_root_path()) return false;
+    const std::filesystem::path normal = p.lexically_normal();
+    return !normal.empty() && *normal.begin() != "..";
+}
+
 std::string LoadError::ToString() const {
     std::string s = file;
     if (!objectPath.empty()) s += ": " + objectPath;
@@ -35,7 +40,7 @@ std::string LoadError::ToString() const {
     return s + ": " + message;
 }
 
-Engine::Engine() : previous_(gCurrent) {
+Engine::Engine() : id_(NextEngineId()), previous_(gCurrent) {
     templates_ = std::make_unique<Scene>(*this, false);
     templates_->SetName("templates");
     scene_ = std::make_unique<Scene>(*this, true);
@@ -50,6 +55,8 @@ Engine::~Engine() {
     invokes_.Clear();
     scene_.reset();
     templates_.reset();
+    // Lookups while the services go away find them in the index, not in a thread's last answer.
+    id_ = NextEngineId();
     services_.clear();
     gCurrent = previous_;
     if (gCurrent == nullptr) {
@@ -178,6 +185,13 @@ SceneObject* Engine::LoadPrefab(const std::string& path, std::vector<LoadError>&
     templates_->AdoptAll(staging);
     prefabs_[path] = root;
     return root;
+}
+
+std::string Engine::PrefabPathOf(const SceneObject& root) const {
+    for (const auto& [path, ref] : prefabs_) {
+        if (ref.get() == &root) return path;
+    }
+    return {};
 }
 
 void Engine::Quit() {

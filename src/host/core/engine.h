@@ -9,6 +9,7 @@
 // Game code reaches the running engine through Engine::Current().
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -70,15 +71,13 @@ class Engine {
     // A service of the engine, made on first use (S must take Engine& in its constructor).
     template <class S>
     S& Service() {
-        const std::type_index key = typeid(S);
-        if (auto it = serviceIndex_.find(key); it != serviceIndex_.end()) {
-            return static_cast<S&>(*services_[it->second]);
-        }
-        auto owned = std::make_unique<S>(*this);
-        S& ref = *owned;
-        serviceIndex_[key] = services_.size();
-        services_.push_back(std::move(owned));
-        return ref;
+        // This thread's last answer for S, while it is for this engine: nearly every call comes
+        // from the one running engine, and the index compares type names.
+        thread_local LastService last;
+        if (last.engine == id_) return static_cast<S&>(*last.service);
+        S& found = FindOrMakeService<S>();
+        last = {id_, &found};
+        return found;
     }
     template <class S>
     S* FindService() {
@@ -100,12 +99,19 @@ class Engine {
     void ReloadCurrentScene() { requestedScene_ = scene_->name(); }
     // The template root of a prefab file (loaded once and kept), or nullptr with errors.
     SceneObject* LoadPrefab(const std::string& path, std::vector<LoadError>& errors);
+    // The path a loaded prefab template root came from, or empty for any other object.
+    std::string PrefabPathOf(const SceneObject& root) const;
 
     // Work that the platform layer needs at the start of every frame of every engine, before the
     // FrameStart services (platform SDK callbacks delivered on the main loop). The argument is the
     // unscaled clock. Registered once per process, usually by a static registrar of the service.
     using FrameStartHook = void (*)(double unscaledTime);
     static void AddFrameStartHook(FrameStartHook hook);
+
+    // True while the authoring mode runs the authoring steps of a file (host::AuthorFile, in
+    // host/io/authoring.h): the game is not running then, and authoring tools may act.
+    bool authoring() const { return authoring_; }
+    void SetAuthoring(bool authoring) { authoring_ = authoring; }
 
     // One frame of the given real duration.
     void Frame(double realDelta);
@@ -117,9 +123,28 @@ class Engine {
     void RequestQuit() { quitRequested_ = true; }
 
   private:
+    struct LastService {
+        uint64_t engine = 0;
+        EngineService* service = nullptr;
+    };
+
+    template <class S>
+    S& FindOrMakeService() {
+        const std::type_index key = typeid(S);
+        if (auto it = serviceIndex_.find(key); it != serviceIndex_.end()) {
+            return static_cast<S&>(*services_[it->second]);
+        }
+        auto owned = std::make_unique<S>(*this);
+        S& ref = *owned;
+        serviceIndex_[key] = services_.size();
+        services_.push_back(std::move(owned));
+        return ref;
+    }
     void RunPhase(FramePhase phase);
     void DoRequestedLoad();
 
+    // Never given to two engines, nor to this one again once it starts to go away.
+    uint64_t id_;
     Engine* previous_ = nullptr;
     Clock clock_;
     RoutineScheduler routines_{clock_};
@@ -133,7 +158,12 @@ class Engine {
     std::optional<std::string> requestedScene_;
     bool quitRequested_ = false;
     bool inFrame_ = false;
+    bool authoring_ = false;
 };
+
+// Content paths are relative to the content folder and stay inside it: an absolute path or one
+// that climbs out through ".." is refused, so content can never make the game read other files.
+bool StaysInsideContent(const std::string& path);
 
 // Shorthands for game code.
 inline SceneObject* Instantiate(const SceneObject& original, Node* parent = nullptr) {

@@ -312,6 +312,7 @@ SceneObject* Scene::CopySuspended(const SceneObject& original, Node* parent) {
 
 SceneObject* Scene::Instantiate(const SceneObject& original, Node* parent) {
     SceneObject* root = CopySuspended(original, parent);
+    root->copiedFrom_ = const_cast<SceneObject*>(&original);
     Resume(*root);
     return root;
 }
@@ -319,6 +320,7 @@ SceneObject* Scene::Instantiate(const SceneObject& original, Node* parent) {
 SceneObject* Scene::Instantiate(const SceneObject& original, util::Vec3 position,
                                 util::Quat rotation, Node* parent) {
     SceneObject* root = CopySuspended(original, parent);
+    root->copiedFrom_ = const_cast<SceneObject*>(&original);
     root->node_.SetPosition(position);
     root->node_.SetRotation(rotation);
     Resume(*root);

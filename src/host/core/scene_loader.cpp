@@ -71,8 +71,9 @@ bool SceneLoader::LoadScene(const nlohmann::json& doc) {
         Error("", "objects", "a scene file is an object with a list \"objects\"");
         return false;
     }
-    for (const auto& o : doc["objects"])
-        BuildObject(o, nullptr, "");
+    const nlohmann::json::json_pointer list("/objects");
+    for (size_t i = 0; i < doc["objects"].size(); ++i)
+        BuildObject(doc["objects"][i], nullptr, "", list / i);
     ReadFields();
     return errors_.empty();
 }
@@ -82,13 +83,15 @@ SceneObject* SceneLoader::LoadPrefab(const nlohmann::json& doc) {
         Error("", "root", "a prefab file is an object with one object \"root\"");
         return nullptr;
     }
-    SceneObject* root = BuildObject(doc["root"], nullptr, "");
+    SceneObject* root =
+        BuildObject(doc["root"], nullptr, "", nlohmann::json::json_pointer("/root"));
     ReadFields();
     return errors_.empty() ? root : nullptr;
 }
 
 SceneObject* SceneLoader::BuildObject(const nlohmann::json& data, Node* parent,
-                                      const std::string& parentPath) {
+                                      const std::string& parentPath,
+                                      const nlohmann::json::json_pointer& where) {
     if (!data.is_object()) {
         Error(parentPath, "", "an object entry must be a JSON object");
         return nullptr;
@@ -131,6 +134,7 @@ SceneObject* SceneLoader::BuildObject(const nlohmann::json& data, Node* parent,
         object = into_.CreateObject(name, parent);
     }
 
+    objectEntries_[object] = where;
     if (const nlohmann::json* id = member("id")) {
         if (!id->is_number_integer()) {
             Error(path, "id", "expected an integer id");
@@ -183,7 +187,7 @@ SceneObject* SceneLoader::BuildObject(const nlohmann::json& data, Node* parent,
             Error(path, "scale", err);
     }
     if (const nlohmann::json* components = member("components"))
-        AddComponents(*object, *components, path, fromPrefab);
+        AddComponents(*object, *components, path, fromPrefab, where / "components");
     if (const nlohmann::json* children = member("children")) {
         if (!children->is_array()) {
             Error(path, "children", "expected a list of objects");
@@ -192,8 +196,8 @@ SceneObject* SceneLoader::BuildObject(const nlohmann::json& data, Node* parent,
                   "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
         } else {
             ++depth_;
-            for (const auto& c : *children)
-                BuildObject(c, &object->node(), path);
+            for (size_t i = 0; i < children->size(); ++i)
+                BuildObject((*children)[i], &object->node(), path, where / "children" / i);
             --depth_;
         }
     }
@@ -201,13 +205,15 @@ SceneObject* SceneLoader::BuildObject(const nlohmann::json& data, Node* parent,
 }
 
 void SceneLoader::AddComponents(SceneObject& object, const nlohmann::json& list,
-                                const std::string& path, bool fromPrefab) {
+                                const std::string& path, bool fromPrefab,
+                                const nlohmann::json::json_pointer& where) {
     if (!list.is_array()) {
         Error(path, "components", "expected a list of components");
         return;
     }
     std::set<const Component*> overridden;
-    for (const auto& entry : list) {
+    for (size_t index = 0; index < list.size(); ++index) {
+        const nlohmann::json& entry = list[index];
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
             Error(path, "components", "a component entry needs a \"type\" name");
             continue;
@@ -235,6 +241,7 @@ void SceneLoader::AddComponents(SceneObject& object, const nlohmann::json& list,
         }
         if (component == nullptr) component = Registry::Global().AddTo(object, *type);
         overridden.insert(component);
+        componentEntries_[component] = where / index;
         if (entry.contains("enabled")) {
             if (entry["enabled"].is_boolean())
                 component->SetEnabled(entry["enabled"].get<bool>());

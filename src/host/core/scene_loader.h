@@ -23,6 +23,16 @@ class SceneLoader {
 
     const std::vector<LoadError>& errors() const { return errors_; }
 
+    // Where in the document each object and component built from an entry of it came from (a
+    // JSON pointer), for tools that write a loaded file back. Objects and components that a
+    // prefab brought along have no entry here.
+    const std::map<const SceneObject*, nlohmann::json::json_pointer>& objectEntries() const {
+        return objectEntries_;
+    }
+    const std::map<const Component*, nlohmann::json::json_pointer>& componentEntries() const {
+        return componentEntries_;
+    }
+
     // Reads a JSON file; a missing file or bad JSON becomes a LoadError.
     static bool ReadJsonFile(const std::filesystem::path& path, const std::string& label,
                              nlohmann::json& out, std::vector<LoadError>& errors);
@@ -43,9 +53,10 @@ class SceneLoader {
     };
 
     SceneObject* BuildObject(const nlohmann::json& data, Node* parent,
-                             const std::string& parentPath);
+                             const std::string& parentPath,
+                             const nlohmann::json::json_pointer& where);
     void AddComponents(SceneObject& object, const nlohmann::json& list, const std::string& path,
-                       bool fromPrefab);
+                       bool fromPrefab, const nlohmann::json::json_pointer& where);
     void ReadFields();
     void Error(const std::string& path, const std::string& field, const std::string& message);
 
@@ -57,6 +68,8 @@ class SceneLoader {
     std::vector<LoadError> errors_;
     std::map<long long, SceneObject*> ids_;
     std::vector<PendingComponent> pending_;
+    std::map<const SceneObject*, nlohmann::json::json_pointer> objectEntries_;
+    std::map<const Component*, nlohmann::json::json_pointer> componentEntries_;
     int depth_ = 0;  // ancestors of the object being built
 };
 

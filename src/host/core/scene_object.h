@@ -55,6 +55,10 @@ class SceneObject : public Object {
     // True once Destroy has been asked for; the object lives until the end of the frame.
     bool destroyRequested() const { return destroyRequested_; }
 
+    // The original that Scene::Instantiate copied this object from, when this is the root of a
+    // copy: tools that write objects back to scene data name a prefab copy by its template.
+    SceneObject* copiedFrom() const { return copiedFrom_.get(); }
+
     // Components, in the order they were added.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -160,6 +164,7 @@ class SceneObject : public Object {
     uint64_t movedAt_ = 0;
     Node node_;
     std::vector<std::unique_ptr<Component>> components_;
+    Ref<SceneObject> copiedFrom_;
 };
 
 }  // namespace host

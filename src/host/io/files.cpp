@@ -519,6 +519,12 @@ Result<void> Files::WriteAllText(std::string_view path, std::string_view text, B
     return outcome.result;
 }
 
+Result<void> Files::WriteFileAtomically(const std::filesystem::path& file, std::string_view text) {
+    const WriteOutcome outcome = AtomicWrite(file, text, Backup::None);
+    if (!outcome.warning.empty()) Log::Warning(outcome.warning);
+    return outcome.result;
+}
+
 void Files::WriteAllTextLater(std::string_view path, std::string text, WriteDone done,
                               Backup backup) {
     FilesState& s = State();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -121,6 +122,12 @@ class Files {
     // It runs on the calling thread, after any queued write of the same file.
     static Result<void> WriteAllText(std::string_view path, std::string_view text,
                                      Backup backup = Backup::None);
+
+    // The same atomic replacement for a file outside the data folder, for tools that rewrite
+    // content files (the authoring mode): `file` is taken as it is, unchecked, so the caller
+    // decides which paths are allowed. No backup is kept.
+    static Result<void> WriteFileAtomically(const std::filesystem::path& file,
+                                            std::string_view text);
 
     // The result of a write queued with WriteAllTextLater; runs on the main thread.
     using WriteDone = std::function<void(const Result<void>&)>;
