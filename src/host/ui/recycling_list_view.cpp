@@ -29,7 +29,7 @@ float SmoothStep(float t) {
     return t * t * (3 - 2 * t);
 }
 
-void RunScrolledCall(const ButtonCall& call, util::Vec2 position) {
+void RunScrolledCall(const BoundCall& call, util::Vec2 position) {
     SceneObject* target = call.target.get();
     if (target == nullptr) return;
     for (const auto& c : target->components()) {
@@ -259,9 +259,9 @@ void RecyclingListView::HandlePointer(float dt) {
 
 void RecyclingListView::NotifyScrolled() {
     if (onScrolled.empty()) return;
-    const std::vector<ButtonCall> calls = onScrolled;
+    const std::vector<BoundCall> calls = onScrolled;
     const util::Vec2 position = normalizedPosition();
-    for (const ButtonCall& call : calls)
+    for (const BoundCall& call : calls)
         RunScrolledCall(call, position);
 }
 

@@ -12,10 +12,10 @@
 
 #include <vector>
 
+#include "host/core/bound_call.h"
 #include "host/core/component.h"
 #include "host/core/object.h"
 #include "host/core/registry.h"
-#include "host/ui/ui_button.h"
 #include "util/math.h"
 
 namespace host {
@@ -35,7 +35,7 @@ class RecyclingListView final : public Component {
     float moveSeconds = 1;            // duration of MoveTo
     // Run whenever the list moves; each call gets the scroll position ([x, y], see
     // normalizedPosition) as its one argument in place of its own.
-    std::vector<ButtonCall> onScrolled;
+    std::vector<BoundCall> onScrolled;
 
     // Builds the rows for `count` items (totalCount becomes count), keeps the offset inside the
     // new range and has every row shown update, the data behind them having changed.

@@ -1,14 +1,13 @@
-// A clickable UI element. A click runs the bound calls of onClick in order: each names a target
-// object, optionally the component type on it, an operation registered for that type and its
-// arguments, so scene data decides what a button does.
+// A clickable UI element. A click runs the bound calls of onClick in order (host::BoundCall: a
+// target object, optionally the component type on it, an operation and its arguments), so scene
+// data decides what a button does.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "host/core/bound_call.h"
 #include "host/core/component.h"
 #include "host/core/field_traits.h"
 #include "host/core/object.h"
@@ -18,29 +17,11 @@ namespace host {
 
 class SceneObject;
 
-// One bound call. In scene data:
-//   {"target": {"ref": 12}, "component": "UIManager", "operation": "StartLevel", "args": []}
-// "component" may be left out: the first component of the target whose type has the operation
-// is called. "args" defaults to no arguments.
-struct ButtonCall {
-    Ref<SceneObject> target;
-    std::string component;
-    std::string operation;
-    nlohmann::json args = nlohmann::json::array();
-};
-
-template <>
-struct FieldTraits<ButtonCall> {
-    static const char* Name() { return "call"; }
-    static bool Read(ButtonCall& v, const nlohmann::json& j, LoadContext& ctx, std::string& err);
-    static void Copy(ButtonCall& dst, const ButtonCall& src, const RefRemap& remap);
-};
-
 class UIButton : public Component {
   public:
     // A button that is not interactable ignores clicks.
     bool interactable = true;
-    std::vector<ButtonCall> onClick;
+    std::vector<BoundCall> onClick;
 
     // Calls added by code; they run after the bound calls and are not copied with the object.
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }

@@ -339,7 +339,7 @@ TEST_F(UITest, ClickWithADestroyedTargetIsLoggedNotFatal) {
     targetObject->AddComponent<ClickTarget>();
     SceneObject* buttonObject = Image("Play", nullptr, {100, 100});
     auto* button = buttonObject->AddComponent<host::UIButton>();
-    host::ButtonCall call;
+    host::BoundCall call;
     call.target = targetObject;
     call.operation = "Hit";
     button->onClick.push_back(call);
@@ -365,10 +365,10 @@ TEST_F(UITest, BadButtonCallDataNamesTheProblem) {
     IdContext ctx;
     ctx.objects[7] = Make("Manager");
     for (const Case& c : cases) {
-        host::ButtonCall call;
+        host::BoundCall call;
         std::string err;
-        EXPECT_FALSE(host::FieldTraits<host::ButtonCall>::Read(call, nlohmann::json::parse(c.json),
-                                                               ctx, err))
+        EXPECT_FALSE(
+            host::FieldTraits<host::BoundCall>::Read(call, nlohmann::json::parse(c.json), ctx, err))
             << c.json;
         EXPECT_NE(err.find(c.error), std::string::npos) << c.json << " gave: " << err;
     }
