@@ -13,6 +13,7 @@
 #include "host/ui/list_row.h"
 #include "host/ui/pointer_clicks.h"
 #include "host/ui/rect_transform.h"
+#include "host/ui/ui_button.h"
 #include "host/ui/ui_hit_test.h"
 
 namespace host {
