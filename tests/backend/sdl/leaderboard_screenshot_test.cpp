@@ -9,24 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "backend/sdl/program_screenshots.h"
 #include "host/unique_temp_folder.h"
 
 namespace {
 
-std::string RunProgram(const std::string& arguments, int& status) {
-    const std::string command = std::string(VIRALRUSH_BINARY) + " " + arguments + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return output;
-    }
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-        output += buffer;
-    status = pclose(pipe);
-    return output;
-}
+using sdl_test::RunProgram;
 
 TEST(LeaderboardScreenshotTest, TheButtonOpensTheBoardWithThePlayersRowHighlighted) {
     host_test::UniqueTempFolder folder;

@@ -9,24 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "backend/sdl/program_screenshots.h"
 #include "host/unique_temp_folder.h"
 
 namespace {
 
-std::string RunProgram(const std::string& arguments, int& status) {
-    const std::string command = std::string(VIRALRUSH_BINARY) + " " + arguments + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return output;
-    }
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-        output += buffer;
-    status = pclose(pipe);
-    return output;
-}
+using sdl_test::Load;
+using sdl_test::Picture;
+using sdl_test::RunProgram;
 
 TEST(ScreenshotTest, TheProgramWritesADecodablePngOfTheWindowAtTheGameTimeAndEnds) {
     host_test::UniqueTempFolder folder;
@@ -54,36 +44,6 @@ TEST(ScreenshotTest, TheProgramWritesADecodablePngOfTheWindowAtTheGameTimeAndEnd
     stbi_image_free(pixels);
     // The run ended at the screenshot: 1.5 s of game time at the fixed 1/60 s step.
     EXPECT_NE(output.find("90 frames, 1.50 s of game time"), std::string::npos) << output;
-}
-
-// A decoded screenshot, RGBA rows from the top.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-
-    // How many pixels of the rectangle (fractions of the picture, from the top-left) pass `test`.
-    int Count(float left, float top, float right, float bottom,
-              const std::function<bool(int r, int g, int b)>& test) const {
-        int n = 0;
-        for (int y = static_cast<int>(top * height); y < static_cast<int>(bottom * height); ++y) {
-            for (int x = static_cast<int>(left * width); x < static_cast<int>(right * width); ++x) {
-                const unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-                if (test(p[0], p[1], p[2])) ++n;
-            }
-        }
-        return n;
-    }
-};
-
-Picture Load(const std::string& file) {
-    Picture picture;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 4);
-    if (pixels == nullptr) return picture;
-    picture.rgba.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height * 4);
-    stbi_image_free(pixels);
-    return picture;
 }
 
 // The game scene as a player sees it three seconds into the first level, played by the bot:
