@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <optional>
 
@@ -24,6 +25,7 @@
 #include "host/io/files.h"
 #include "host/platform/link_service.h"
 #include "host/platform/platform.h"
+#include "host/platform/wall_clock.h"
 #include "ui/random_name.h"
 #include "util/random.h"
 
@@ -140,6 +142,27 @@ bool LoadBot(const app::Options& o, headless::Bot& bot) {
     return true;
 }
 
+// The time of day of a headless run: a recording's readings in their order, then a clock of the
+// run's own that starts at midnight with it, so that a run comes out the same whenever it runs.
+class HeadlessClock {
+  public:
+    HeadlessClock(host::Engine& engine, const std::vector<int>& recorded)
+        : readings_(recorded.begin(), recorded.end()) {
+        host::WallClock::SetSource([this, &engine] {
+            if (readings_.empty()) return static_cast<int>(engine.clock().unscaledTime()) % 60;
+            const int second = readings_.front();
+            readings_.pop_front();
+            return second;
+        });
+    }
+    ~HeadlessClock() { host::WallClock::SetSource(nullptr); }
+    HeadlessClock(const HeadlessClock&) = delete;
+    HeadlessClock& operator=(const HeadlessClock&) = delete;
+
+  private:
+    std::deque<int> readings_;
+};
+
 // --record: the recorder of the run, with what the run is made of written at its top; false
 // with the reason printed when the file cannot be written.
 bool StartRecording(headless::Recorder& recorder, host::Engine& engine, const RunSetup& setup) {
@@ -152,6 +175,9 @@ bool StartRecording(headless::Recorder& recorder, host::Engine& engine, const Ru
     recorder.SetHeader("scene", setup.scene);
     recorder.SetHeader("platform", setup.platform);
     recorder.SetHeader("adverts", setup.adverts);
+    // The progress the run starts from, so that the recording alone replays it.
+    const nlohmann::json files = headless::Recorder::DataFilesJson(host::Files::DataFolder());
+    if (!files.empty()) recorder.SetHeader("files", files);
     recorder.Attach(engine);
     return true;
 }
@@ -181,19 +207,27 @@ int RunHeadless(const app::Options& o) {
         return 1;
     }
     const RunSetup setup = SetupOf(o, o.script.empty() ? nullptr : &script);
+    if (std::string error; !script.PutFiles(error)) {
+        std::fprintf(stderr, "viralrush: %s\n", error.c_str());
+        return 1;
+    }
     if (!o.trace.empty() && !host::Trace::Open(o.trace)) return 1;
     host::Platform::SetKind(PlatformFromName(setup.platform));
     headless::HeadlessPlatform platform;
     // A recording from the window replays with the window's advert card (and its other
     // overlays), pressed where the player pressed them; links still only go to the trace.
+    headless::Recorder recorder(o.record);
     std::optional<sdl::DesktopPlatform> overlays;
     if (setup.adverts == "card") {
         overlays.emplace();
         host::LinkService::SetCurrent(&platform.links);
-        script.SetOverlayPress(
-            [&overlays](util::Vec2 p, int w, int h) { overlays->Press(p, w, h); });
+        script.SetOverlayPress([&](util::Vec2 p, int w, int h) {
+            if (!o.record.empty()) recorder.NoteOverlayPress(p, w, h);
+            overlays->Press(p, w, h);
+        });
     }
     host::Engine engine;
+    const HeadlessClock clock(engine, script.clockSeconds());
     headless::RunOptions run;
     run.seconds = o.RunSeconds();
     // A recording's frames say how long it ran.
@@ -207,7 +241,6 @@ int RunHeadless(const app::Options& o) {
     headless::HeadlessRunner runner(engine, run);
     runner.SetLevelListener(PrintLevel);
     headless::Bot bot;
-    headless::Recorder recorder(o.record);
     if (!o.record.empty()) {
         if (!StartRecording(recorder, engine, setup)) return 1;
         for (const nlohmann::json& ad : script.adEntries())

@@ -1,12 +1,16 @@
 #include "backend/headless/recorder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "host/core/component.h"
 #include "host/core/registry.h"
 #include "host/core/scene_object.h"
+#include "host/io/crypto.h"
 #include "host/io/files.h"
+#include "host/io/folder_lock.h"
+#include "host/platform/wall_clock.h"
 
 namespace headless {
 namespace {
@@ -68,7 +72,10 @@ nlohmann::json FramesJson(const std::vector<double>& frames) {
 Recorder::Recorder(std::filesystem::path file) : file_(std::move(file)) {}
 
 Recorder::~Recorder() {
-    if (engine_ != nullptr) engine_->Service<host::Input>().SetFeedListener(nullptr);
+    // The engine may be gone already; its input's listener then went with it, and if not, the
+    // listener finds this recorder gone.
+    alive_.reset();
+    host::WallClock::SetListener(nullptr);
     if (partial_ != nullptr) std::fclose(partial_);
 }
 
@@ -89,7 +96,14 @@ bool Recorder::Start(std::string& error) {
 
 void Recorder::Attach(host::Engine& engine) {
     engine_ = &engine;
-    engine.Service<host::Input>().SetFeedListener([this](const host::InputEvent& e) { Heard(e); });
+    std::weak_ptr<Recorder*> alive = alive_;
+    engine.Service<host::Input>().SetFeedListener([alive](const host::InputEvent& e) {
+        if (const std::shared_ptr<Recorder*> self = alive.lock()) (*self)->Heard(e);
+    });
+    // The time of day is read inside frames; a replay hands the readings back in their order.
+    host::WallClock::SetListener([this](int second) {
+        Add({{"do", "clock"}, {"second", second}});
+    });
 }
 
 void Recorder::SetHeader(const std::string& key, nlohmann::json value) {
@@ -177,7 +191,8 @@ nlohmann::json Recorder::Script() const {
 bool Recorder::Finish(std::string& error) {
     if (finished_) return true;
     finished_ = true;
-    if (engine_ != nullptr) engine_->Service<host::Input>().SetFeedListener(nullptr);
+    alive_.reset();
+    host::WallClock::SetListener(nullptr);
     engine_ = nullptr;
     const std::string text =
         Script().dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
@@ -193,6 +208,29 @@ bool Recorder::Finish(std::string& error) {
     std::error_code ignored;
     std::filesystem::remove(PartialOf(file_), ignored);
     return true;
+}
+
+std::vector<std::string> Recorder::DataFiles(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::error_code kindError;
+        if (!entry.is_regular_file(kindError)) continue;
+        const std::string name = entry.path().filename().string();
+        if (name == host::FolderLock::kFileName || name.starts_with(".")) continue;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+nlohmann::json Recorder::DataFilesJson(const std::filesystem::path& folder) {
+    nlohmann::json files = nlohmann::json::object();
+    for (const std::string& name : DataFiles(folder)) {
+        const host::Result<std::string> text = host::Files::ReadAllText((folder / name).string());
+        if (text.ok()) files[name] = host::Crypto::Base64Encode(text.value());
+    }
+    return files;
 }
 
 bool Recorder::ReadPartial(const std::filesystem::path& path, nlohmann::json& script,

@@ -13,7 +13,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,7 +37,7 @@ class Recorder {
 
     // Opens the partial file; false with the reason.
     bool Start(std::string& error);
-    // Hears the engine's input from now on.
+    // Hears the engine's input from now on (until Finish). Either of the two may go first.
     void Attach(host::Engine& engine);
 
     // A top-level entry of the script (seed, scene, platform, adverts, files).
@@ -60,6 +62,12 @@ class Recorder {
     nlohmann::json Script() const;
     long long frames() const { return static_cast<long long>(frames_.size()); }
 
+    // The files at the top of a data folder that are the game's (the save record, the
+    // preferences, their backups): not the folder's lock, not a write's temporary file. By name.
+    static std::vector<std::string> DataFiles(const std::filesystem::path& folder);
+    // Those files with their contents in Base64, as a recording's `files` holds them.
+    static nlohmann::json DataFilesJson(const std::filesystem::path& folder);
+
     // The partial file of `file`.
     static std::filesystem::path PartialOf(const std::filesystem::path& file);
     // Reads a partial file back into the script it stands for; a last line cut short is left
@@ -79,6 +87,8 @@ class Recorder {
     std::vector<double> frames_;
     std::FILE* partial_ = nullptr;
     bool finished_ = false;
+    // What the input's listener holds of this recorder: it hears nothing once this is gone.
+    std::shared_ptr<Recorder*> alive_ = std::make_shared<Recorder*>(this);
 };
 
 }  // namespace headless

@@ -9,14 +9,16 @@
 #include "host/core/log.h"
 #include "host/core/registry.h"
 #include "host/core/scene_loader.h"
+#include "host/io/crypto.h"
+#include "host/io/files.h"
 #include "host/platform/input.h"
 #include "host/ui/ui_hit_test.h"
 
 namespace headless {
 namespace {
 
-const std::set<std::string, std::less<>> kActions = {"touch", "key",   "tap",    "call",   "set",
-                                                     "ad",    "mouse", "screen", "overlay"};
+const std::set<std::string, std::less<>> kActions = {
+    "touch", "key", "tap", "call", "set", "ad", "mouse", "screen", "overlay", "clock"};
 
 const std::pair<const char*, host::TouchPhase> kTouchPhases[] = {
     {"down", host::TouchPhase::Began},       {"drag", host::TouchPhase::Moved},
@@ -223,6 +225,7 @@ bool ScriptPlayer::CheckHeader(const nlohmann::json& doc, const std::string& lab
         }
     }
     if (const auto it = doc.find("frames"); it != doc.end()) CheckFrames(*it, label);
+    if (const auto it = doc.find("files"); it != doc.end()) CheckFiles(*it, label);
     return errors_.size() == before;
 }
 
@@ -233,8 +236,8 @@ bool ScriptPlayer::CheckFrames(const nlohmann::json& frames, const std::string& 
     auto valid = [](const nlohmann::json& v) {
         return v.is_number() && v.get<double>() > 0 && v.get<double>() <= 1;
     };
-    std::vector<double> times;
     if (frames.is_array()) {
+        std::vector<double> times;
         for (const auto& v : frames) {
             if (!valid(v)) {
                 errors_.push_back(label + ": " + what);
@@ -242,24 +245,68 @@ bool ScriptPlayer::CheckFrames(const nlohmann::json& frames, const std::string& 
             }
             times.push_back(v.get<double>());
         }
-    } else if (frames.is_object() && frames.size() == 2 && frames.contains("step") &&
-               valid(frames["step"]) && frames.contains("count") &&
-               frames["count"].is_number_integer() && frames["count"].get<long long>() >= 0 &&
-               frames["count"].get<long long>() <= 100'000'000) {
-        times.assign(frames["count"].get<size_t>(), frames["step"].get<double>());
-    } else {
+        frameCount_ = static_cast<long long>(times.size());
+        frameTimes_ = std::move(times);
+        return true;
+    }
+    const bool counted = frames.is_object() && frames.size() == 2 && frames.contains("step") &&
+                         valid(frames["step"]) && frames.contains("count") &&
+                         frames["count"].is_number_integer() &&
+                         frames["count"].get<long long>() >= 0;
+    if (!counted) {
         errors_.push_back(label + ": " + what);
         return false;
     }
-    frameTimes_ = std::move(times);
+    frameStep_ = frames["step"].get<double>();
+    frameCount_ = frames["count"].get<long long>();
+    return true;
+}
+
+bool ScriptPlayer::CheckFiles(const nlohmann::json& files, const std::string& label) {
+    if (!files.is_object()) {
+        errors_.push_back(label + ": \"files\" must map file names to their contents in Base64");
+        return false;
+    }
+    for (const auto& [name, text] : files.items()) {
+        const bool plainName =
+            !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+        host::Result<std::string> bytes =
+            text.is_string() ? host::Crypto::Base64Decode(text.get<std::string>())
+                             : host::Result<std::string>(host::Failure{"not text"});
+        if (!plainName || !bytes.ok()) {
+            errors_.push_back(label + ": \"files\": '" + name +
+                              "' must be a file name with its content in Base64");
+            return false;
+        }
+        files_.emplace_back(name, std::move(bytes).value());
+    }
+    return true;
+}
+
+bool ScriptPlayer::PutFiles(std::string& error) const {
+    for (const auto& [name, bytes] : files_) {
+        if (!host::Files::Exists(name)) continue;
+        const host::Result<std::string> held = host::Files::ReadAllText(name);
+        if (held.ok() && held.value() == bytes) continue;
+        error = "the data folder holds a " + name +
+                " of its own, which a replay would replace; replay into a fresh --data-dir";
+        return false;
+    }
+    for (const auto& [name, bytes] : files_) {
+        if (host::Files::Exists(name)) continue;
+        const host::Result<void> written = host::Files::WriteAllText(name, bytes);
+        if (!written.ok()) {
+            error = written.error();
+            return false;
+        }
+    }
     return true;
 }
 
 double ScriptPlayer::FrameTime(long long index) const {
-    if (!frameTimes_ || frameTimes_->empty()) return 1.0 / 60.0;
-    if (index < 0) return frameTimes_->front();
-    if (index >= static_cast<long long>(frameTimes_->size())) return frameTimes_->back();
-    return (*frameTimes_)[static_cast<size_t>(index)];
+    if (frameTimes_.empty()) return frameStep_;
+    const long long last = static_cast<long long>(frameTimes_.size()) - 1;
+    return frameTimes_[static_cast<size_t>(std::clamp(index, 0LL, last))];
 }
 
 void ScriptPlayer::CheckStep(const nlohmann::json& e, int index, const std::string& label) {
@@ -268,7 +315,18 @@ void ScriptPlayer::CheckStep(const nlohmann::json& e, int index, const std::stri
     if (!e.is_object()) return fail("expected an object");
     const std::string action = TextOr(e, "do", "");
     if (!kActions.contains(action)) {
-        return fail("\"do\" must be one of touch, key, tap, call, set, ad, mouse, screen, overlay");
+        return fail(
+            "\"do\" must be one of touch, key, tap, call, set, ad, mouse, screen, overlay, "
+            "clock");
+    }
+    if (action == "clock") {
+        const auto it = e.find("second");
+        if (it == e.end() || !it->is_number_integer() || it->get<long long>() < 0 ||
+            it->get<long long>() > 60) {
+            return fail("\"second\" must be the second of a minute, 0 to 60");
+        }
+        clockSeconds_.push_back(it->get<int>());
+        return;
     }
     if (action == "ad") {
         AdUnitKind kind = AdUnitKind::Rewarded;

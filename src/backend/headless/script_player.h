@@ -39,6 +39,8 @@ class ScriptPlayer {
 
     // Advert outcomes are handed to the simulated SDK before the run starts.
     void ApplyAdOutcomes(SimulatedAdService& ads) const;
+    // The time-of-day readings of a recording (`clock` entries), in their order.
+    const std::vector<int>& clockSeconds() const { return clockSeconds_; }
     // The script's `ad` entries as written.
     const std::vector<nlohmann::json>& adEntries() const { return adEntries_; }
     // Plays every step due by the real time of the coming frame (input is queued for that frame).
@@ -53,11 +55,16 @@ class ScriptPlayer {
     // "card" when the adverts were the window's card (presses on it are `overlay` steps), else
     // "simulated".
     const std::string& adverts() const { return adverts_; }
+    // The data folder's files when the recorded run began (name -> content).
+    const std::vector<std::pair<std::string, std::string>>& files() const { return files_; }
+    // Puts those files into the data folder before the run: a file missing there is written,
+    // one that holds the same already is left; false (nothing more written) with the reason
+    // when the folder holds a different file of that name, whose progress a replay must not
+    // replace.
+    bool PutFiles(std::string& error) const;
     // The real seconds of each frame; without them a run steps at its own fixed rate.
-    bool hasFrames() const { return frameTimes_.has_value(); }
-    long long frameCount() const {
-        return frameTimes_ ? static_cast<long long>(frameTimes_->size()) : 0;
-    }
+    bool hasFrames() const { return frameCount_ >= 0; }
+    long long frameCount() const { return frameCount_ < 0 ? 0 : frameCount_; }
     // The time of frame `index` (0-based); the last one's beyond the list.
     double FrameTime(long long index) const;
 
@@ -77,17 +84,22 @@ class ScriptPlayer {
     void CheckStep(const nlohmann::json& entry, int index, const std::string& label);
     bool CheckHeader(const nlohmann::json& doc, const std::string& label);
     bool CheckFrames(const nlohmann::json& frames, const std::string& label);
+    bool CheckFiles(const nlohmann::json& files, const std::string& label);
 
     std::vector<Step> steps_;   // by time
     std::vector<Step> framed_;  // by frame
     std::vector<std::pair<AdUnitKind, SimulatedAdService::Outcome>> adOutcomes_;
     std::vector<nlohmann::json> adEntries_;
+    std::vector<int> clockSeconds_;
     std::optional<std::uint64_t> seed_;
     std::string scene_;
     std::string platform_;
     std::optional<std::pair<int, int>> screen_;
     std::string adverts_ = "simulated";
-    std::optional<std::vector<double>> frameTimes_;
+    std::vector<double> frameTimes_;  // each frame's, or empty with every frame frameStep_
+    double frameStep_ = 1.0 / 60.0;
+    long long frameCount_ = -1;  // no frames given
+    std::vector<std::pair<std::string, std::string>> files_;
     std::function<void(const nlohmann::json&)> onStep_;
     std::function<void(util::Vec2, int, int)> overlayPress_;
     size_t nextFramed_ = 0;

@@ -2,14 +2,13 @@
 
 #include <fmt/core.h>
 
-#include <algorithm>
 #include <bit>
 #include <vector>
 
+#include "backend/headless/recorder.h"
 #include "host/core/registry.h"
 #include "host/core/scene_object.h"
 #include "host/io/files.h"
-#include "host/io/folder_lock.h"
 #include "util/random.h"
 
 namespace headless {
@@ -59,17 +58,7 @@ void HashObject(StateHash& h, const host::SceneObject& o, const std::string& fol
 }
 
 void HashDataFolder(StateHash& h, const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        std::error_code kindError;
-        if (!entry.is_regular_file(kindError)) continue;
-        const std::string name = entry.path().filename().string();
-        // The lock holds a process id; temporary files are a write's own business.
-        if (name == host::FolderLock::kFileName || name.starts_with(".")) continue;
-        names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string> names = Recorder::DataFiles(folder);
     h.Number(names.size());
     for (const std::string& name : names) {
         h.Text(name);

@@ -126,14 +126,14 @@ TEST_F(ScriptPlayerTest, ASetAtZeroIsSeenByTheFirstFrame) {
 }
 
 TEST_F(ScriptPlayerTest, ARecordingsFramesGiveTheRunItsLengthTimesAndStepsByFrame) {
-    const auto events = Run(R"({"frames": [0.25, 0.05, 0.5, 0.2], "screen": [540, 960],
+    const auto events = Run(R"({"frames": [0.25, 0.05, 0.3, 0.2], "screen": [540, 960],
         "events": [
         {"frame": 2, "do": "touch", "phase": "up", "x": 30, "y": 40},
         {"frame": 1, "do": "touch", "phase": "down", "x": 10, "y": 20},
         {"frame": 3, "do": "call", "object": "Manager", "operation": "Poke", "args": [4]}]})");
     // Exactly the four frames, at their own times rather than the fixed 1/60 s.
     EXPECT_EQ(frames, 4);
-    EXPECT_DOUBLE_EQ(gameSeconds, 0.25 + 0.05 + 0.5 + 0.2);
+    EXPECT_DOUBLE_EQ(gameSeconds, 0.25 + 0.05 + 0.3 + 0.2);
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0]["f"], 2);  // the down, before the second frame (frame counts from 1)
     EXPECT_EQ(events[0]["t"], 0.25 + 0.05);
