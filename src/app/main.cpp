@@ -176,8 +176,7 @@ bool StartRecording(headless::Recorder& recorder, host::Engine& engine, const Ru
     recorder.SetHeader("platform", setup.platform);
     recorder.SetHeader("adverts", setup.adverts);
     // The progress the run starts from, so that the recording alone replays it.
-    const nlohmann::json files = headless::Recorder::DataFilesJson(host::Files::DataFolder());
-    if (!files.empty()) recorder.SetHeader("files", files);
+    recorder.SetHeader("files", headless::Recorder::DataFilesJson(host::Files::DataFolder()));
     recorder.Attach(engine);
     return true;
 }

@@ -27,7 +27,7 @@ std::string Slurp(const fs::path& file) {
     return text.str();
 }
 
-TEST(RecordReplay, ARecordedBotRunReplaysWithoutTheBotToTheSameTraceAndHash) {
+TEST(RecordReplay, ARecordedBotRunReplaysWithoutTheBotToTheSameTraceAndHashFromItsProgress) {
     const host_test::UniqueTempFolder work("viralrush-replay-");
     const fs::path w = work.path();
     int status = 0;
@@ -61,6 +61,36 @@ TEST(RecordReplay, ARecordedBotRunReplaysWithoutTheBotToTheSameTraceAndHash) {
     EXPECT_EQ(program_test::HashIn(played), program_test::HashIn(replayed));
     // The replay came from the recording alone, so recording it again gives the same file.
     EXPECT_EQ(Slurp(w / "run.json"), Slurp(w / "again.json"));
+
+    // The run began on a fresh folder; a folder with progress would play another game, and
+    // the replay must not write over what it holds.
+    const std::string refused =
+        program_test::Run(Program(),
+                          "--headless --script '" + (w / "run.json").string() + "' --data-dir '" +
+                              (w / "a").string() + "'",
+                          status);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(refused.find("the recorded run did not start with; replay into a fresh --data-dir"),
+              std::string::npos)
+        << refused;
+
+    // A run from that progress carries it in its recording: the replay, in a fresh folder,
+    // plays on from the same level to the same end.
+    const std::string later =
+        program_test::Run(Program(),
+                          "--headless --bot --levels 1 --record '" + (w / "later.json").string() +
+                              "' --data-dir '" + (w / "a").string() + "' --hash",
+                          status);
+    ASSERT_EQ(status, 0) << later;
+    EXPECT_NE(later.find("level 3 "), std::string::npos) << later;
+    const std::string laterReplayed =
+        program_test::Run(Program(),
+                          "--headless --script '" + (w / "later.json").string() + "' --data-dir '" +
+                              (w / "c").string() + "' --hash",
+                          status);
+    ASSERT_EQ(status, 0) << laterReplayed;
+    EXPECT_NE(laterReplayed.find("level 3 "), std::string::npos) << laterReplayed;
+    EXPECT_EQ(program_test::HashIn(later), program_test::HashIn(laterReplayed));
 }
 
 }  // namespace

@@ -86,7 +86,16 @@ std::filesystem::path Recorder::PartialOf(const std::filesystem::path& file) {
 }
 
 bool Recorder::Start(std::string& error) {
-    partial_ = std::fopen(PartialOf(file_).c_str(), "w");
+    // What an earlier run that died left is kept aside, not written over.
+    const std::filesystem::path partial = PartialOf(file_);
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(partial, ec); ++n) {
+        std::filesystem::path aside = file_;
+        aside += "." + std::to_string(n) + ".partial";
+        if (!std::filesystem::exists(aside, ec)) std::filesystem::rename(partial, aside, ec);
+        if (ec) break;
+    }
+    partial_ = std::fopen(partial.c_str(), "w");
     if (partial_ == nullptr) {
         error = "cannot write the recording next to '" + file_.string() + "'";
         return false;

@@ -35,7 +35,8 @@ class Recorder {
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    // Opens the partial file; false with the reason.
+    // Opens the partial file; false with the reason. A partial file already there (from a run
+    // that died) is kept as FILE.1.partial (or the next free number).
     bool Start(std::string& error);
     // Hears the engine's input from now on (until Finish). Either of the two may go first.
     void Attach(host::Engine& engine);

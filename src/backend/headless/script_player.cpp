@@ -280,10 +280,21 @@ bool ScriptPlayer::CheckFiles(const nlohmann::json& files, const std::string& la
         }
         files_.emplace_back(name, std::move(bytes).value());
     }
+    hasFiles_ = true;
     return true;
 }
 
 bool ScriptPlayer::PutFiles(std::string& error) const {
+    if (!hasFiles_) return true;
+    // The recorded run began with these files and no others.
+    for (const std::string& name : Recorder::DataFiles(host::Files::DataFolder())) {
+        const bool recorded = std::any_of(files_.begin(), files_.end(),
+                                          [&](const auto& f) { return f.first == name; });
+        if (recorded) continue;
+        error = "the data folder holds a " + name +
+                " the recorded run did not start with; replay into a fresh --data-dir";
+        return false;
+    }
     for (const auto& [name, bytes] : files_) {
         if (!host::Files::Exists(name)) continue;
         const host::Result<std::string> held = host::Files::ReadAllText(name);

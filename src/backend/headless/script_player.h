@@ -58,9 +58,9 @@ class ScriptPlayer {
     // The data folder's files when the recorded run began (name -> content).
     const std::vector<std::pair<std::string, std::string>>& files() const { return files_; }
     // Puts those files into the data folder before the run: a file missing there is written,
-    // one that holds the same already is left; false (nothing more written) with the reason
-    // when the folder holds a different file of that name, whose progress a replay must not
-    // replace.
+    // one that holds the same already is left; false (nothing written) with the reason when the
+    // folder holds a different file of that name, or one the recorded run did not begin with,
+    // whose progress a replay must not replace or play from. Without `files`, nothing happens.
     bool PutFiles(std::string& error) const;
     // The real seconds of each frame; without them a run steps at its own fixed rate.
     bool hasFrames() const { return frameCount_ >= 0; }
@@ -100,6 +100,7 @@ class ScriptPlayer {
     double frameStep_ = 1.0 / 60.0;
     long long frameCount_ = -1;  // no frames given
     std::vector<std::pair<std::string, std::string>> files_;
+    bool hasFiles_ = false;  // the script says which files the run began with
     std::function<void(const nlohmann::json&)> onStep_;
     std::function<void(util::Vec2, int, int)> overlayPress_;
     size_t nextFramed_ = 0;

@@ -186,6 +186,13 @@ TEST_F(ScriptPlayerTest, TheRecordingOfARunCutShortLoadsFromItsPartialFile) {
     EXPECT_DOUBLE_EQ(player.FrameTime(7), 0.02);
     EXPECT_FALSE(player.finished());  // the touch is in it
     EXPECT_FALSE(std::filesystem::exists(file));
+
+    // A new recording to the same file keeps what the dead run left.
+    headless::Recorder next(file);
+    ASSERT_TRUE(next.Start(error)) << error;
+    headless::ScriptPlayer kept;
+    ASSERT_TRUE(kept.Load(content.path() / "crashed.json.1.partial"));
+    EXPECT_EQ(kept.frameCount(), headless::Recorder::kFlushEveryFrames);
 }
 
 TEST_F(ScriptPlayerTest, BadScriptsNameTheEntryAndTheProblem) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/program_runs.h"
+#include "backend/headless/recorder.h"
 #include "backend/headless/script_player.h"
 #include "backend/sdl/program_screenshots.h"
 #include "game/game_types.h"
@@ -204,6 +205,58 @@ TEST_F(WindowRunnerTest, AnAdvertCardTakesTheMouseFromTheGameUntilItsCloseButton
     PushMouse(SDL_MOUSEBUTTONDOWN, 270, 480, true);
     Steps(kStep);
     EXPECT_TRUE(host::Input::Current().GetMouseButton(0));
+}
+
+// What reaches the game past the input model in a window is recorded too: the pause the
+// window calls on Escape, the presses its advert card takes, and each frame's real time.
+TEST_F(WindowRunnerTest, ARecordingKeepsThePauseTheCardsPressesAndEachFrameTime) {
+    Open("Game");
+    headless::Recorder recorder(data_.path() / "run.json");
+    std::string error;
+    ASSERT_TRUE(recorder.Start(error)) << error;
+    recorder.Attach(engine_);
+    sdl::WindowRunner::Observer observer;
+    observer.frame = [&](double dt) { recorder.NoteFrame(dt); };
+    observer.call = [&](const host::Component& c, const std::string& op) {
+        recorder.NoteCall(c, op);
+    };
+    observer.overlayPress = [&](util::Vec2 p, int w, int h) { recorder.NoteOverlayPress(p, w, h); };
+    runner_->SetObserver(observer);
+
+    ASSERT_TRUE(runner_->Step(1.0 / 30));
+    PushKey(SDLK_ESCAPE);
+    ASSERT_TRUE(runner_->Step(1.0 / 90));
+    sdl::OverlayAdService& ads = platform_.ads;
+    ads.LoadRewardedAd("unit");
+    Steps(0.6);
+    ads.ShowRewardedAd("unit");
+    Steps(0.1);
+    ASSERT_EQ(ads.card(), sdl::OverlayAdService::Card::Rewarded);
+    const util::Vec2 close = sdl::OverlayAdService::CloseButtonRect(540, 960).Center();
+    PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(close.x), static_cast<int>(960 - close.y),
+              true);
+    Steps(kStep);
+    ASSERT_EQ(ads.card(), sdl::OverlayAdService::Card::None);
+
+    const nlohmann::json script = recorder.Script();
+    ASSERT_TRUE(script["frames"].is_array());
+    EXPECT_EQ(script["frames"][0], 1.0 / 30);
+    EXPECT_EQ(script["frames"][1], 1.0 / 90);
+    const auto has = [&](const nlohmann::json& wanted) {
+        for (const auto& e : script["events"]) {
+            bool all = true;
+            for (const auto& [k, v] : wanted.items())
+                all = all && e.contains(k) && e[k] == v;
+            if (all) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has({{"frame", 1}, {"do", "key"}, {"key", "Escape"}})) << script.dump();
+    EXPECT_TRUE(has({{"frame", 1}, {"do", "call"}, {"operation", "OnGamePaused"}}))
+        << script.dump();
+    EXPECT_TRUE(has({{"do", "overlay"}, {"width", 540}, {"height", 960}})) << script.dump();
+    // The press was the card's, so the game never heard it.
+    EXPECT_FALSE(has({{"do", "mouse"}, {"phase", "down"}})) << script.dump();
 }
 
 // The window's frames come as fast as the display allows, so no two runs have the same frame
