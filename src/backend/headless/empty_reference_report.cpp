@@ -141,10 +141,21 @@ std::vector<Marking> ReadMarkings(const fs::path& folder, std::vector<std::strin
     return out;
 }
 
+// A prefab path the loader takes: inside the content folder (the loader reports the others).
+bool InsideContent(const std::string& path) {
+    const fs::path p(path);
+    if (p.empty() || p.is_absolute()) return false;
+    for (const fs::path& part : p) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
 // Every prefab a file names, as an instance or as a reference to a template.
 void CollectPrefabs(const json& j, std::vector<std::string>& out) {
     if (j.is_object()) {
-        if (auto it = j.find("prefab"); it != j.end() && it->is_string())
+        if (auto it = j.find("prefab");
+            it != j.end() && it->is_string() && InsideContent(it->get<std::string>()))
             out.push_back(it->get<std::string>());
         for (const auto& [key, value] : j.items())
             CollectPrefabs(value, out);
