@@ -256,6 +256,8 @@ def game_scene(paths):
 
     for o in walk(scene["objects"]):
         for c in o.get("components", []):
+            if c["type"] not in ("LevelManager", "EnvManager", "PathManager"):
+                continue
             fields = c.setdefault("fields", {})
             if c["type"] == "LevelManager":
                 fields["_Levels"] = [{"prefab": p} for p in paths]
