@@ -155,8 +155,8 @@ class EveryLevelTest : public testing::Test {
     }
 
     static void Check(int level, const std::string& save, const Played& p) {
-        const std::string which = "level " + std::to_string(level) + " (" + p.template_ +
-                                  ") from " + save + ": ";
+        const std::string which =
+            "level " + std::to_string(level) + " (" + p.template_ + ") from " + save + ": ";
         if (p.outcome != "complete") {
             ADD_FAILURE() << which << "not completed (" << p.outcome << ")";
             return;
