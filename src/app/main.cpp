@@ -23,6 +23,7 @@
 #include "host/io/files.h"
 #include "host/platform/platform.h"
 #include "ui/random_name.h"
+#include "util/random.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ bool LoadBot(const app::Options& o, headless::Bot& bot) {
         return false;
     }
     bot.SetLevels(o.levels, o.countCompleted);
+    bot.SetSeed(o.seed.value_or(util::Random::kDefaultSeed));
     return true;
 }
 

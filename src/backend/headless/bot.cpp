@@ -728,7 +728,8 @@ bool Bot::LoadJson(const Json& doc, const std::string& label) {
     }
     r.OnlyKeys(doc,
                {"startControl", "state", "onCompleted", "onFailed", "player", "lanes", "lookAhead",
-                "fingerY", "startWait", "resultWait", "shooting", "targets", "advert", "upgrades"},
+                "fingerY", "startWait", "resultWait", "shooting", "targets", "advert", "upgrades",
+                "spread"},
                "");
     Profile p;
     r.Text(doc, "startControl", p.startControl, "");
@@ -748,6 +749,8 @@ bool Bot::LoadJson(const Json& doc, const std::string& label) {
     r.Number(doc, "fingerY", p.fingerY, "");
     r.Number(doc, "startWait", p.startWait, "");
     r.Number(doc, "resultWait", p.resultWait, "");
+    r.Number(doc, "spread", p.spread, "");
+    if (!(p.spread >= 0)) r.Fail("spread", "must be 0 or more");
     if (p.lookAhead <= 0) r.Fail("lookAhead", "must be above 0");
     if (p.startWait < 0 || p.resultWait < 0) r.Fail("startWait/resultWait", "must be 0 or more");
     if (r.Object(doc, "shooting", "")) ReadShooting(r, doc["shooting"], p.shooting);
@@ -1048,8 +1051,13 @@ void Bot::Steer(host::Engine& engine) {
     view.dodgeAt = profile_.shooting.dodgeAt;
     SeeAhead(x, pos, std::max(view.lookAhead, view.shootRange));
     const Choice choice = Choose(x.seen, view);
+    // A new choice (another x, or another aim) is missed anew; the same one keeps its miss.
+    const bool newChoice =
+        choice.shooting != choice_.shooting || std::fabs(choice.x - choice_.x) > 1e-3f || !traced_;
+    if (newChoice && profile_.spread > 0)
+        missBy_ = random_.Range(-profile_.spread, profile_.spread);
     choice_ = choice;
-    targetX_ = choice.x;
+    targetX_ = util::Clamp(choice.x + missBy_, view.xMin, view.xMax);
     TraceChoice(choice);
 
     if (x.input == nullptr) x.input = &engine.Service<host::Input>();

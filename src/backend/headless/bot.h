@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/core/engine.h"
+#include "util/random.h"
 
 namespace host {
 class Input;
@@ -146,6 +147,10 @@ class Bot {
         std::vector<Target> targets;
         Advert advert;
         Upgrades upgrades;
+        // A player's imprecision: each newly chosen x is missed by a random amount of up to this
+        // many metres either way, drawn from the bot's own generator (SetSeed), so runs of
+        // different seeds play differently while one seed always plays alike. 0: exact.
+        float spread = 0;
     };
 
     // What the shop shows for one card: its price (when its label reads as a number) and
@@ -220,6 +225,9 @@ class Bot {
     // Looks at the scene and queues this frame's input and actions; nothing once done().
     void Feed(host::Engine& engine);
 
+    // Seeds the generator of `spread` (the game's own generator is left alone).
+    void SetSeed(std::uint64_t seed) { random_.Seed(seed); }
+
     int levelsPlayed() const { return levelsPlayed_; }
     int levelsCompleted() const { return levelsCompleted_; }
     int upgradesBought() const { return upgradesBought_; }
@@ -281,6 +289,8 @@ class Bot {
     bool fingerDown_ = false;
     float fingerX_ = 0;
     float targetX_ = 0;
+    util::Random random_;
+    float missBy_ = 0;     // the spread's offset, drawn again with each new choice
     Choice choice_;        // this frame's choice
     Choice lastTraced_;    // the last choice in the trace
     bool traced_ = false;  // a choice has been traced since play began

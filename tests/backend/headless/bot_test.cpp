@@ -224,6 +224,32 @@ INSTANTIATE_TEST_SUITE_P(
                       SteerCase{"behind_player_unseen", {{{-2, 0, -3}, 50}}, 0}),
     [](const ::testing::TestParamInfo<SteerCase>& info) { return std::string(info.param.name); });
 
+// A spread misses the chosen x by up to its metres, the same way for the same seed; a choice
+// at the edge of the x range stays inside it.
+TEST_F(BotTest, ASpreadMissesTheChoiceByTheSeedsDraw) {
+    const std::string profile = std::string(kProfile).insert(1, R"("spread": 0.5, )");
+    AddItem("NumberItem", {0, 0, 10}, 5);
+    auto chosen = [&](std::uint64_t seed) {
+        UseProfile(profile.c_str());
+        bot.SetSeed(seed);
+        flow()._State = FlowState::Gameplay;
+        Steps(3);
+        return bot.targetX();
+    };
+    const float one = chosen(1);
+    EXPECT_FLOAT_EQ(chosen(1), one);
+    EXPECT_NE(chosen(2), one);
+    for (std::uint64_t seed = 1; seed <= 20; ++seed)
+        EXPECT_LE(std::fabs(chosen(seed)), 0.5f) << seed;
+
+    scene().Find("Item")->node().SetPosition({2, 0, 10});  // at the right end of the x range
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        const float x = chosen(seed);
+        EXPECT_GE(x, 1.5f) << seed;
+        EXPECT_LE(x, 2.0f) << seed;
+    }
+}
+
 // What the bot found in the scene is kept between frames; each case changes the scene after the
 // bot has looked at it, and the next frame must see the change.
 host::SceneObject& PlaceItem(host::Scene& scene, const char* tag, bool withItem = true) {
@@ -742,6 +768,7 @@ TEST(BotProfileTest, MistakesAreNamedByTheirKey) {
         {R"({"player": {"xRange": [2, -2]}})", "player.xRange"},
         {R"({"lanes": 1})", "lanes"},
         {R"({"lookAhead": 0})", "lookAhead"},
+        {R"({"spread": -0.1})", "spread"},
         {R"({"targets": {}})", "targets"},
         {R"({"targets": [{"tag": "NumberItem"}]})", "targets[0].value"},
         {R"({"targets": [{"tag": "G", "field": "v", "negativeWhen": ["Down"]}]})",
