@@ -50,6 +50,19 @@ TEST_F(FlowTest, RepeatedLevelUsesItsTemplateAgain) {
     EXPECT_EQ(levels->_ActiveLevel->object().name(), "Level0");
 }
 
+// A script sets the level list after the manager's creation and before its first frame: the
+// level is chosen from the new list, not out of the old count's range.
+TEST_F(FlowTest, AListSetBeforeTheFirstFrameIsCountedAgain) {
+    Build(20);
+    levels->_Levels.resize(2);
+    record()._ExternalLevel = 8;
+    Frames(1);
+    EXPECT_EQ(levels->_MaxLevel, 2);
+    EXPECT_EQ(levels->_InternalLevel, 1);
+    EXPECT_TRUE(levels->IsRepeat());
+    EXPECT_EQ(levels->_ActiveLevel->object().name(), "Level1");
+}
+
 TEST_F(FlowTest, OverrideStartsAndSavesItsLevel) {
     Build(20);
     levels->_OverrideLevel = true;
