@@ -33,6 +33,16 @@ BRIDGE = "prefabs/path/path_bridge.json"
 ENV_GROUPS = [(CITY, 5), (PARK, 5), (HARBOUR, 5)]
 PATH_GROUPS = [(STRAIGHT, 10), (BRIDGE, 5)]
 
+# The end posts beside each end section's tiles (TileChilds fields): the first tile's posts ask
+# _BasePostReq thrown likes and pay _BasePostMoney into the level's money; each later tile asks and
+# pays more, by _PostReqMulti and _PostMoneyMulti. Set so that a runner throwing from the road's
+# edge pays the first tiles' posts, which is most of what a level earns.
+END_POSTS = {
+    "short": {"_BasePostReq": 3, "_PostReqMulti": 2, "_BasePostMoney": 100, "_PostMoneyMulti": 1.5},
+    "long": {"_BasePostReq": 4, "_PostReqMulti": 2, "_BasePostMoney": 150, "_PostMoneyMulti": 1.5},
+    "tall": {"_BasePostReq": 5, "_PostReqMulti": 2, "_BasePostMoney": 200, "_PostMoneyMulti": 1.5},
+}
+
 L, R = -1.25, 1.25  # the two gate halves
 
 LEVELS = [
