@@ -30,7 +30,8 @@ void Walk(const nlohmann::json& o, const std::function<void(const nlohmann::json
 }
 
 const nlohmann::json* Fields(const nlohmann::json& o, const std::string& type) {
-    for (const auto& c : o.value("components", nlohmann::json::array())) {
+    if (!o.contains("components")) return nullptr;
+    for (const auto& c : o["components"]) {
         if (c["type"] == type) return &c["fields"];
     }
     return nullptr;
@@ -43,7 +44,8 @@ struct Lists {
 
 Lists GameLists() {
     Lists l;
-    for (const auto& root : Read("scenes/Game.json")["objects"]) {
+    const nlohmann::json scene = Read("scenes/Game.json");
+    for (const auto& root : scene["objects"]) {
         Walk(root, [&](const nlohmann::json& o) {
             if (const auto* f = Fields(o, "LevelManager")) l.levels = (*f)["_Levels"];
             if (const auto* f = Fields(o, "EnvManager")) l.envs = (*f)["_EnvGroups"];
@@ -101,6 +103,7 @@ TEST(ShippedLevelsTest, TheListUsesEveryKindOfTrackObject) {
         if (!base.empty()) {
             Walk(Read(base)["root"], [&](const nlohmann::json& o) {
                 tiles += o.value("prefab", "") == "prefabs/track/bonus_tile.json" ? 1 : 0;
+                posts += o.value("prefab", "") == "prefabs/track/end_system_post.json" ? 1 : 0;
             });
         }
         EXPECT_GE(tiles, 10) << end;
