@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // checks, so that each mistake gets a sentence of its own.
 struct Texts {
     std::string seconds, scene, content, dataDir, seed, trace, script, platform, checkContent,
-        botProfile, levels, window, screenshot, at, author, record;
+        botProfile, levels, complete, window, screenshot, at, author, record, runs, out, jobs, report;
 };
 
 struct OptionShape {
@@ -35,7 +35,8 @@ constexpr OptionShape kOptionShapes[] = {
     {"--platform", true},  {"--check-content", true}, {"--bot", false},   {"--bot-profile", true},
     {"--levels", true},    {"--verbose", false},      {"--window", true}, {"--fullscreen", false},
     {"--stats", false},    {"--screenshot", true},    {"--at", true},     {"--author", true},
-    {"--record", true},    {"--hash", false},
+    {"--record", true},    {"--hash", false},         {"--complete", true}, {"--simulate", false},
+    {"--runs", true},      {"--out", true},           {"--jobs", true},   {"--report", true},
 };
 
 // What each option's value must be, as the message says it.
@@ -52,6 +53,11 @@ const std::map<std::string, std::string, std::less<>> kWants = {
     {"--check-content", "a folder"},
     {"--bot-profile", "a file"},
     {"--levels", "a whole number from 1 to 2147483647"},
+    {"--complete", "a whole number from 1 to 2147483647"},
+    {"--runs", "a whole number from 1 to 1000"},
+    {"--out", "a folder to write into (made if missing)"},
+    {"--jobs", "a whole number from 1 to 256"},
+    {"--report", "a Markdown file to write below its marker line (made if missing)"},
     {"--window", "a size in pixels, WIDTHxHEIGHT, each from 64 to 16384"},
     {"--screenshot", "a PNG file to write"},
     {"--at", "a number of seconds, 0 or more"},
@@ -193,6 +199,20 @@ std::optional<std::string> WindowOnly(const CLI::App& app, bool headless) {
     return std::nullopt;
 }
 
+// The simulator starts games of its own; only what it hands on to them goes with it.
+std::optional<std::string> SimulateAlone(const CLI::App& app) {
+    for (const OptionShape& s : kOptionShapes) {
+        const std::string_view name = s.name;
+        const bool handedOn = name == "--simulate" || name == "--content" || name == "--seed" ||
+                              name == "--bot-profile" || name == "--levels" || name == "--runs" ||
+                              name == "--out" || name == "--jobs" || name == "--report" ||
+                              name == "--verbose";
+        if (!handedOn && app.count(s.name) > 0)
+            return std::string(name) + " does not go with --simulate";
+    }
+    return std::nullopt;
+}
+
 // The authoring mode runs no game, so only the content folder and the log level go with it.
 std::optional<std::string> AuthorAlone(const CLI::App& app) {
     for (const OptionShape& s : kOptionShapes) {
@@ -271,16 +291,51 @@ std::optional<std::string> ReadValues(const Texts& t, const CLI::App& app, Optio
         if (auto p = CheckExisting("--check-content", t.checkContent, true)) return p;
         o.checkContent = t.checkContent;
     }
+    if (given("--simulate")) {
+        if (auto p = SimulateAlone(app)) return p;
+        if (!given("--levels")) return std::string("--simulate needs --levels");
+        if (!given("--out")) return std::string("--simulate needs --out");
+    }
+    for (const char* name : {"--runs", "--out", "--jobs", "--report"}) {
+        if (given(name) && !o.simulate) return std::string(name) + " needs --simulate";
+    }
     if (given("--bot-profile")) {
-        if (!o.bot) return std::string("--bot-profile needs --bot");
+        if (!o.bot && !o.simulate) return std::string("--bot-profile needs --bot or --simulate");
         if (auto p = CheckExisting("--bot-profile", t.botProfile, false)) return p;
         o.botProfile = t.botProfile;
     }
     if (given("--levels")) {
-        if (!o.bot) return std::string("--levels needs --bot");
+        if (!o.bot && !o.simulate) return std::string("--levels needs --bot or --simulate");
+        if (given("--complete")) return std::string("--levels does not go with --complete");
         constexpr int kMost = std::numeric_limits<int>::max();
         if (auto p = ReadWhole<int>(t.levels, 1, kMost, o.levels))
             return MustBe("--levels", t.levels, *p);
+    }
+    if (given("--complete")) {
+        if (!o.bot) return std::string("--complete needs --bot");
+        constexpr int kMost = std::numeric_limits<int>::max();
+        if (auto p = ReadWhole<int>(t.complete, 1, kMost, o.levels))
+            return MustBe("--complete", t.complete, *p);
+        o.countCompleted = true;
+    }
+    if (given("--runs")) {
+        if (auto p = ReadWhole<int>(t.runs, 1, kMostRuns, o.runs))
+            return MustBe("--runs", t.runs, *p);
+    }
+    if (given("--jobs")) {
+        if (auto p = ReadWhole<int>(t.jobs, 1, kMostJobs, o.jobs))
+            return MustBe("--jobs", t.jobs, *p);
+    }
+    if (given("--out")) {
+        std::error_code ec;
+        if (fs::exists(t.out, ec) && !fs::is_directory(t.out, ec))
+            return MustBe("--out", t.out, "is not a folder");
+        o.out = t.out;
+    }
+    if (given("--report")) {
+        std::error_code ec;
+        if (fs::is_directory(t.report, ec)) return MustBe("--report", t.report, "is a folder");
+        o.report = t.report;
     }
     if (given("--author")) {
         if (auto p = AuthorAlone(app)) return p;
@@ -348,6 +403,23 @@ void Describe(CLI::App& app, Options& o, Texts& t) {
         ->type_name("FILE");
     app.add_option("--levels", t.levels, "With --bot: stop once this many levels have ended")
         ->type_name("N");
+    app.add_option("--complete", t.complete,
+                   "With --bot: stop once this many levels have been completed (a failed level "
+                   "is retried and not counted)")
+        ->type_name("N");
+    app.add_flag("--simulate", o.simulate,
+                 "Balance simulator: the bot plays the first --levels levels from fresh saves, "
+                 "--runs seeds side by side, and tables and plots go to --out");
+    app.add_option("--runs", t.runs, "With --simulate: how many seeds are played (default 20)")
+        ->type_name("R");
+    app.add_option("--out", t.out, "With --simulate: the folder for runs, tables and plots")
+        ->type_name("DIR");
+    app.add_option("--jobs", t.jobs, "With --simulate: games played at once (default one per core)")
+        ->type_name("J");
+    app.add_option("--report", t.report,
+                   "With --simulate: write the results into this Markdown file below its line "
+                   "'<!-- generated below: do not edit by hand -->', plots beside it")
+        ->type_name("FILE");
     app.add_flag("--verbose", o.verbose, "Print informational log lines too");
 }
 
@@ -361,7 +433,10 @@ CommandLine Failure(std::string message) {
 }  // namespace
 
 double Options::RunSeconds() const {
-    if (bot && !secondsGiven) return kBotSecondsPerLevel * std::max(levels, 1);
+    if (bot && !secondsGiven) {
+        const double perLevel = kBotSecondsPerLevel * (countCompleted ? kCompleteSecondsFactor : 1);
+        return perLevel * std::max(levels, 1);
+    }
     return seconds;
 }
 

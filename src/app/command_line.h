@@ -34,6 +34,16 @@ struct Options {
     bool bot = false;
     std::string botProfile;
     int levels = 0;
+    // --complete N: `levels` counts completed levels only (a failed level is retried).
+    bool countCompleted = false;
+    // --simulate: the balance simulator (app/balance_simulator.h) plays `levels` levels `runs`
+    // times from fresh saves, `jobs` child processes at once (0: one per core), writes its
+    // tables and plots into `out` and, with `report`, the generated part of that Markdown file.
+    bool simulate = false;
+    int runs = 20;
+    int jobs = 0;
+    std::string out;
+    std::string report;
     // The window (every run but --headless and --check-content).
     int windowWidth = 540;
     int windowHeight = 960;
@@ -46,12 +56,19 @@ struct Options {
     bool noArguments = false;
 
     // The game time the run may take: --seconds, except that with the bot and no --seconds
-    // each level asked for gets kBotSecondsPerLevel.
+    // each level asked for gets kBotSecondsPerLevel (kCompleteSecondsFactor times as much with
+    // --complete).
     double RunSeconds() const;
 };
 
 // With the bot and no --seconds, the game time allowed for each level.
 constexpr double kBotSecondsPerLevel = 120;
+// With --complete and no --seconds, a level may be retried: each level asked for gets this many
+// times kBotSecondsPerLevel.
+constexpr int kCompleteSecondsFactor = 3;
+// The most runs and child processes at once of --simulate.
+constexpr int kMostRuns = 1000;
+constexpr int kMostJobs = 256;
 // With no arguments and no display, the bot plays this many levels headless instead.
 constexpr int kLevelsWithoutArguments = 5;
 // The window's size bounds, each side in pixels.

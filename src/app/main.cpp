@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/balance_simulator.h"
+#include "app/child_processes.h"
 #include "app/command_line.h"
 #include "app/data_folder.h"
 #include "backend/headless/content_checker.h"
@@ -138,7 +140,8 @@ bool LoadBot(const app::Options& o, headless::Bot& bot) {
         PrintErrors(bot.errors());
         return false;
     }
-    bot.SetLevels(o.levels);
+    bot.SetLevels(o.levels, o.countCompleted);
+    bot.SetSeed(o.seed.value_or(util::Random::kDefaultSeed));
     return true;
 }
 
@@ -269,12 +272,42 @@ int RunHeadless(const app::Options& o) {
     PrintSummary(o, s, engine.scene().name());
     if (o.hash) PrintHash(engine);
     if (o.bot && o.levels > 0 && !bot.done()) {
-        std::fprintf(stderr,
-                     "viralrush: the bot played %d of %d level(s) within %.0f s of game time\n",
-                     bot.levelsPlayed(), o.levels, run.seconds);
+        std::fprintf(stderr, "viralrush: the bot %s %d of %d level(s) within %.0f s of game time\n",
+                     o.countCompleted ? "completed" : "played",
+                     o.countCompleted ? bot.levelsCompleted() : bot.levelsPlayed(), o.levels,
+                     run.seconds);
         return 1;
     }
     return 0;
+}
+
+// The command line as the report quotes it: each argument as given, quoted when it has a blank.
+std::string CommandText(int argc, char** argv) {
+    std::string text;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool quote = arg.find_first_of(" \t'\"") != std::string::npos;
+        text += (i > 0 ? " " : "") + (quote ? "'" + arg + "'" : arg);
+    }
+    return text;
+}
+
+// --simulate: the profile is checked here, once, before any game starts.
+int RunSimulate(const app::Options& o, int argc, char** argv) {
+    headless::Bot bot;
+    if (!LoadBot(o, bot)) return 1;
+    app::SimulationOptions s;
+    s.program = app::ChildProcesses::Self();
+    s.content = o.content;
+    s.botProfile = o.botProfile;
+    s.levels = o.levels;
+    s.runs = o.runs;
+    s.jobs = o.jobs;
+    s.firstSeed = o.seed.value_or(1);
+    s.out = o.out;
+    s.report = o.report;
+    s.command = CommandText(argc, argv);
+    return app::BalanceSimulator(s).Run();
 }
 
 // When main began: the window's cold start is counted from here.
@@ -390,6 +423,7 @@ int main(int argc, char** argv) {
     RegisterGameTypes();
     if (!o.checkContent.empty()) return RunContentCheck(o.checkContent);
     if (!o.author.empty()) return RunAuthor(o);
+    if (o.simulate) return RunSimulate(o, argc, argv);
     if (o.headless) return RunHeadless(o);
     std::string why;
     if (!sdl::WindowRunner::VideoAvailable(why)) {

@@ -48,8 +48,33 @@ TEST(CommandLineTest, EveryMistakeGetsItsOwnSentenceAndStatusTwo) {
         {{"--bot", "--levels", "2147483648"}, levels + "'2147483648' is too large"},
         {{"--bot", "--levels", "-2147483649"}, levels + "'-2147483649' is below 1"},
         {{"--bot", "--levels", "two"}, levels + "'two' is not a number"},
-        {{"--levels", "3"}, "--levels needs --bot"},
-        {{"--bot-profile", kContent + "/bot.json"}, "--bot-profile needs --bot"},
+        {{"--levels", "3"}, "--levels needs --bot or --simulate"},
+        {{"--bot-profile", kContent + "/bot.json"}, "--bot-profile needs --bot or --simulate"},
+        {{"--complete", "2"}, "--complete needs --bot"},
+        {{"--bot", "--complete", "0"},
+         "--complete must be a whole number from 1 to 2147483647; '0' is below 1"},
+        {{"--bot", "--complete", "2", "--levels", "2"}, "--levels does not go with --complete"},
+        {{"--simulate"}, "--simulate needs --levels"},
+        {{"--simulate", "--levels", "2"}, "--simulate needs --out"},
+        {{"--simulate", "--levels", "2", "--out", "o", "--headless"},
+         "--headless does not go with --simulate"},
+        {{"--simulate", "--levels", "2", "--out", "o", "--trace", "t.jsonl"},
+         "--trace does not go with --simulate"},
+        {{"--simulate", "--levels", "2", "--out", "o", "--bot"},
+         "--bot does not go with --simulate"},
+        {{"--runs", "3"}, "--runs needs --simulate"},
+        {{"--report", "levels.md"}, "--report needs --simulate"},
+        {{"--simulate", "--levels", "2", "--out", "o", "--runs", "0"},
+         "--runs must be a whole number from 1 to 1000; '0' is below 1"},
+        {{"--simulate", "--levels", "2", "--out", "o", "--runs", "1001"},
+         "--runs must be a whole number from 1 to 1000; '1001' is too large"},
+        {{"--simulate", "--levels", "2", "--out", "o", "--jobs", "many"},
+         "--jobs must be a whole number from 1 to 256; 'many' is not a number"},
+        {{"--simulate", "--levels", "2", "--out", "/etc/passwd"},
+         "--out must be a folder to write into (made if missing); '/etc/passwd' is not a folder"},
+        {{"--simulate", "--levels", "2", "--out", "o", "--report", "/tmp"},
+         "--report must be a Markdown file to write below its marker line (made if missing); "
+         "'/tmp' is a folder"},
         {{"--bot", "--bot-profile", "no-such-profile.json"},
          "--bot-profile must be a file; 'no-such-profile.json' does not exist"},
         {{"--platform", "pc"}, "--platform must be desktop, android or ios; 'pc' is none of them"},
@@ -137,6 +162,36 @@ TEST(CommandLineTest, ValuesAreReadAsGiven) {
     EXPECT_DOUBLE_EQ(o.RunSeconds(), 2.5);
 }
 
+TEST(CommandLineTest, SimulateAndCompleteAreReadAsGiven) {
+    const CommandLine sim =
+        ParseCommandLine({"--simulate", "--levels", "30", "--runs", "20", "--out", "sim-out",
+                          "--jobs", "3", "--report", "docs/levels.md", "--seed", "5", "--content",
+                          kContent, "--bot-profile", kContent + "/bot.json"});
+    ASSERT_FALSE(sim.exitStatus.has_value()) << sim.output;
+    EXPECT_TRUE(sim.options.simulate);
+    EXPECT_FALSE(sim.options.bot);
+    EXPECT_EQ(sim.options.levels, 30);
+    EXPECT_EQ(sim.options.runs, 20);
+    EXPECT_EQ(sim.options.out, "sim-out");
+    EXPECT_EQ(sim.options.jobs, 3);
+    EXPECT_EQ(sim.options.report, "docs/levels.md");
+    EXPECT_EQ(sim.options.seed, 5u);
+    EXPECT_EQ(sim.options.botProfile, kContent + "/bot.json");
+
+    const CommandLine defaults = ParseCommandLine({"--simulate", "--levels", "2", "--out", "o"});
+    ASSERT_FALSE(defaults.exitStatus.has_value()) << defaults.output;
+    EXPECT_EQ(defaults.options.runs, 20);
+    EXPECT_EQ(defaults.options.jobs, 0) << "one per core";
+
+    // A failed level is retried, so each level asked for gets more time.
+    const CommandLine complete = ParseCommandLine({"--headless", "--bot", "--complete", "4"});
+    ASSERT_FALSE(complete.exitStatus.has_value()) << complete.output;
+    EXPECT_EQ(complete.options.levels, 4);
+    EXPECT_TRUE(complete.options.countCompleted);
+    EXPECT_DOUBLE_EQ(complete.options.RunSeconds(),
+                     app::kBotSecondsPerLevel * app::kCompleteSecondsFactor * 4);
+}
+
 TEST(CommandLineTest, DefaultsPlayTheGameScene) {
     const CommandLine headless = ParseCommandLine({"--headless"});
     ASSERT_FALSE(headless.exitStatus.has_value()) << headless.output;
@@ -194,10 +249,11 @@ TEST(CommandLineTest, HelpListsEveryOptionAndExitsZero) {
     ASSERT_TRUE(line.exitStatus.has_value());
     EXPECT_EQ(*line.exitStatus, 0);
     for (const char* option :
-         {"--headless",   "--seconds",     "--scene",      "--content",  "--data-dir",
-          "--seed",       "--script",      "--trace",      "--platform", "--check-content",
-          "--bot",        "--bot-profile", "--levels",     "--verbose",  "--window",
-          "--fullscreen", "--stats",       "--screenshot", "--at",       "--author"}) {
+         {"--headless", "--seconds", "--scene",    "--content",       "--data-dir", "--seed",
+          "--script",   "--trace",   "--platform", "--check-content", "--bot",      "--bot-profile",
+          "--levels",   "--verbose", "--window",   "--fullscreen",    "--stats",    "--screenshot",
+          "--at",       "--author",  "--complete", "--simulate",      "--runs",     "--out",
+          "--jobs",     "--report"}) {
         EXPECT_NE(line.output.find(option), std::string::npos) << option;
     }
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <limits>
 
@@ -12,6 +14,7 @@
 #include "host/core/trace.h"
 #include "host/platform/input.h"
 #include "host/ui/rect_transform.h"
+#include "host/ui/ui_text.h"
 #include "util/value_range.h"
 
 namespace headless {
@@ -103,6 +106,59 @@ void ReadAdvert(ProfileReader& r, const Json& j, Bot::Advert& out) {
     r.Number(j, "wait", out.wait, "advert");
     if (out.wait < 0) r.Fail("advert.wait", "must be 0 or more");
     if (out.tap.empty()) r.Fail("advert.tap", "expected a button's object name");
+}
+
+void ReadUpgradeButton(ProfileReader& r, const Json& j, Bot::UpgradeButton& out,
+                       const std::string& where) {
+    if (!j.is_object()) return r.Fail(where, "expected an object");
+    r.OnlyKeys(j, {"name", "tap", "cost", "advert"}, where);
+    r.Text(j, "name", out.name, where);
+    r.Text(j, "tap", out.tap, where);
+    r.Text(j, "cost", out.cost, where);
+    r.Text(j, "advert", out.advert, where);
+    if (out.name.empty()) r.Fail(KeyPath(where, "name"), "expected the upgrade's name");
+    if (out.tap.empty()) r.Fail(KeyPath(where, "tap"), "expected the card button's object name");
+    if (out.cost.empty()) r.Fail(KeyPath(where, "cost"), "expected the cost label's object name");
+    if (out.advert.empty())
+        r.Fail(KeyPath(where, "advert"), "expected the object name of the card's advert mark");
+}
+
+void ReadUpgrades(ProfileReader& r, const Json& j, Bot::Upgrades& out) {
+    const std::string where = "upgrades";
+    r.OnlyKeys(j, {"rule", "buttons", "max", "wait"}, where);
+    if (j.contains("rule")) {
+        if (j["rule"] == "none") {
+            out.rule = Bot::UpgradeRule::None;
+        } else if (j["rule"] == "cheapest") {
+            out.rule = Bot::UpgradeRule::Cheapest;
+        } else {
+            r.Fail("upgrades.rule", "expected \"cheapest\" or \"none\"");
+        }
+    }
+    float max = static_cast<float>(out.max);
+    r.Number(j, "max", max, where);
+    // Converted only once in range: a float far beyond an int has no int value.
+    if (max < 1 || max > 1e6f || max != std::floor(max))
+        r.Fail("upgrades.max", "expected a whole number from 1 to 1000000");
+    else
+        out.max = static_cast<int>(max);
+    r.Number(j, "wait", out.wait, where);
+    if (!(out.wait >= 0)) r.Fail("upgrades.wait", "must be 0 or more");
+    if (j.contains("buttons")) {
+        if (!j["buttons"].is_array()) return r.Fail("upgrades.buttons", "expected a list");
+        for (size_t i = 0; i < j["buttons"].size(); ++i) {
+            Bot::UpgradeButton b;
+            const std::string at = "upgrades.buttons[" + std::to_string(i) + "]";
+            ReadUpgradeButton(r, j["buttons"][i], b, at);
+            // The name heads the simulator's columns: two alike would share one.
+            const bool twice = std::any_of(out.buttons.begin(), out.buttons.end(),
+                                           [&b](const auto& o) { return o.name == b.name; });
+            if (twice && !b.name.empty()) r.Fail(at + ".name", "\"" + b.name + "\" is used twice");
+            out.buttons.push_back(std::move(b));
+        }
+    }
+    if (out.rule != Bot::UpgradeRule::None && out.buttons.empty())
+        r.Fail("upgrades.buttons", "a rule that buys needs at least one button");
 }
 
 void ReadShoot(ProfileReader& r, const Json& j, Bot::Shoot& out, const std::string& where) {
@@ -488,6 +544,38 @@ bool PressButton(host::Engine& engine, const std::string& name, util::Vec2& wher
     return true;
 }
 
+// The price on a cost label: its number, after any sign of money in front ("$150" is 150);
+// nothing when the rest is not a number.
+std::optional<double> ReadPrice(const std::string& text) {
+    size_t first = 0;
+    while (first < text.size() && !std::isdigit(static_cast<unsigned char>(text[first])) &&
+           text[first] != '-' && text[first] != '.')
+        ++first;
+    if (first == text.size()) return std::nullopt;
+    const char* begin = text.c_str() + first;
+    char* end = nullptr;
+    const double value = std::strtod(begin, &end);
+    while (*end == ' ')
+        ++end;
+    if (end == begin || *end != '\0' || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// What a player sees of one card: the price on its label (hidden labels are read too, for the
+// trace) and whether it can be paid with money: the card is shown and its advert mark is not.
+Bot::Offer ReadOffer(host::Scene& scene, const Bot::UpgradeButton& b) {
+    Bot::Offer offer;
+    if (const host::SceneObject* label = scene.Find(b.cost, true)) {
+        if (const host::UIText* text = label->GetComponent<host::UIText>())
+            offer.cost = ReadPrice(text->text);
+    }
+    const host::SceneObject* card = scene.Find(b.tap);
+    const host::SceneObject* mark = scene.Find(b.advert, true);
+    offer.affordable =
+        card != nullptr && mark != nullptr && !mark->activeSelf() && offer.cost.has_value();
+    return offer;
+}
+
 }  // namespace
 
 // What the bot found by walking the scene: for each thing it reads, every object that can
@@ -640,7 +728,8 @@ bool Bot::LoadJson(const Json& doc, const std::string& label) {
     }
     r.OnlyKeys(doc,
                {"startControl", "state", "onCompleted", "onFailed", "player", "lanes", "lookAhead",
-                "fingerY", "startWait", "resultWait", "shooting", "targets", "advert"},
+                "fingerY", "startWait", "resultWait", "shooting", "targets", "advert", "upgrades",
+                "spread"},
                "");
     Profile p;
     r.Text(doc, "startControl", p.startControl, "");
@@ -660,10 +749,13 @@ bool Bot::LoadJson(const Json& doc, const std::string& label) {
     r.Number(doc, "fingerY", p.fingerY, "");
     r.Number(doc, "startWait", p.startWait, "");
     r.Number(doc, "resultWait", p.resultWait, "");
+    r.Number(doc, "spread", p.spread, "");
+    if (!(p.spread >= 0)) r.Fail("spread", "must be 0 or more");
     if (p.lookAhead <= 0) r.Fail("lookAhead", "must be above 0");
     if (p.startWait < 0 || p.resultWait < 0) r.Fail("startWait/resultWait", "must be 0 or more");
     if (r.Object(doc, "shooting", "")) ReadShooting(r, doc["shooting"], p.shooting);
     if (r.Object(doc, "advert", "")) ReadAdvert(r, doc["advert"], p.advert);
+    if (r.Object(doc, "upgrades", "")) ReadUpgrades(r, doc["upgrades"], p.upgrades);
     if (doc.contains("targets")) {
         if (!doc["targets"].is_array()) {
             r.Fail("targets", "expected a list");
@@ -833,8 +925,12 @@ void Bot::Feed(host::Engine& engine) {
     if (pending_ && now + 1e-9 >= actionAt_) RunAction(engine);
     if (phase_ == Phase::Ended && fingerDown_) LiftFinger(engine);
     if (phase_ == Phase::Idle && !pending_ && now + 1e-9 >= nextStartAt_) {
-        PressStart(engine);
-        nextStartAt_ = now + std::max(profile_.startWait, 0.1f);
+        if (Shop(engine)) {
+            nextStartAt_ = now + profile_.upgrades.wait;
+        } else {
+            PressStart(engine);
+            nextStartAt_ = now + std::max(profile_.startWait, 0.1f);
+        }
     }
     if (phase_ == Phase::Gameplay) Steer(engine);
 }
@@ -845,6 +941,8 @@ void Bot::OnStateChange(const Json& state, double now) {
     if (state == profile_.idle) {
         phase_ = Phase::Idle;
         nextStartAt_ = now + profile_.startWait;
+        boughtThisStay_ = 0;
+        shopTraced_ = false;
     } else if (state == profile_.gameplay) {
         phase_ = Phase::Gameplay;
         traced_ = false;
@@ -876,6 +974,54 @@ void Bot::PressStart(host::Engine& engine) {
         "bot", {{"what", "start"}, {"object", profile_.startControl}, {"x", at.x}, {"y", at.y}});
 }
 
+int Bot::PickUpgrade(UpgradeRule rule, const std::vector<Offer>& offers) {
+    if (rule == UpgradeRule::None) return -1;
+    int best = -1;
+    for (int i = 0; i < static_cast<int>(offers.size()); ++i) {
+        const Offer& o = offers[i];
+        if (!o.affordable || !o.cost) continue;
+        if (best < 0 || *o.cost < *offers[best].cost) best = i;
+    }
+    return best;
+}
+
+bool Bot::Shop(host::Engine& engine) {
+    const Upgrades& u = profile_.upgrades;
+    if (u.buttons.empty()) return false;
+    std::vector<Offer> offers;
+    offers.reserve(u.buttons.size());
+    for (const UpgradeButton& b : u.buttons)
+        offers.push_back(ReadOffer(engine.scene(), b));
+    if (!shopTraced_) {
+        shopTraced_ = true;
+        nlohmann::ordered_json costs = nlohmann::ordered_json::object();
+        nlohmann::ordered_json affordable = nlohmann::ordered_json::array();
+        for (size_t i = 0; i < offers.size(); ++i) {
+            costs[u.buttons[i].name] =
+                offers[i].cost ? nlohmann::ordered_json(*offers[i].cost) : nlohmann::ordered_json();
+            if (offers[i].affordable) affordable.push_back(u.buttons[i].name);
+        }
+        host::Trace::Emit("bot", {{"what", "shop"},
+                                  {"costs", std::move(costs)},
+                                  {"affordable", std::move(affordable)},
+                                  {"level", levelsPlayed_}});
+    }
+    if (boughtThisStay_ >= u.max) return false;
+    const int pick = PickUpgrade(u.rule, offers);
+    if (pick < 0) return false;
+    const UpgradeButton& b = u.buttons[pick];
+    util::Vec2 at;
+    if (!PressButton(engine, b.tap, at)) return false;
+    ++boughtThisStay_;
+    ++upgradesBought_;
+    host::Trace::Emit("bot", {{"what", "upgrade"},
+                              {"name", b.name},
+                              {"object", b.tap},
+                              {"cost", *offers[pick].cost},
+                              {"level", levelsPlayed_}});
+    return true;
+}
+
 Bot::Choice Bot::Choose(const std::vector<Seen>& seen, const View& view) {
     // Something about to be met leaves no time to line up: contact decides.
     const bool imminent = std::any_of(seen.begin(), seen.end(),
@@ -905,8 +1051,13 @@ void Bot::Steer(host::Engine& engine) {
     view.dodgeAt = profile_.shooting.dodgeAt;
     SeeAhead(x, pos, std::max(view.lookAhead, view.shootRange));
     const Choice choice = Choose(x.seen, view);
+    // A new choice (another x, or another aim) is missed anew; the same one keeps its miss.
+    const bool newChoice =
+        choice.shooting != choice_.shooting || std::fabs(choice.x - choice_.x) > 1e-3f || !traced_;
+    if (newChoice && profile_.spread > 0)
+        missBy_ = random_.Range(-profile_.spread, profile_.spread);
     choice_ = choice;
-    targetX_ = choice.x;
+    targetX_ = util::Clamp(choice.x + missBy_, view.xMin, view.xMax);
     TraceChoice(choice);
 
     if (x.input == nullptr) x.input = &engine.Service<host::Input>();

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/core/engine.h"
+#include "util/random.h"
 
 namespace host {
 class Input;
@@ -24,7 +25,9 @@ namespace headless {
 // - Idle: after `startWait` real seconds it presses the start control: a finger goes down and up
 //   at the centre of the control's screen rectangle; the engine turns the tap into the button's
 //   click (host::PointerClicks), as for a player. While still Idle it presses again every
-//   `startWait` seconds.
+//   `startWait` seconds. With an upgrade rule it first shops (see Upgrades): it taps the card the
+//   rule picks, looks again `upgrades.wait` seconds later, and presses start once the rule picks
+//   nothing more or `upgrades.max` cards have been bought since the level was set up.
 // - Gameplay: it looks ahead of the player along +z for active objects with a target tag, reads
 //   each one's worth (its value times the kind's weight; below 0 it hurts on contact) and picks
 //   a world x with Choose (below). It steers with one held finger: down at the screen x of the
@@ -101,6 +104,24 @@ class Bot {
         int every = 0;   // every Nth completed level (the Nth, 2Nth, ...); 0: never
         float wait = 5;  // real seconds from the press to the plain claim
     };
+    // Buying upgrades on the start screen the way a player reads the shop: a card whose advert
+    // mark is hidden can be paid with money, and its price is the number on its cost label.
+    struct UpgradeButton {
+        std::string name;    // what the trace (and the simulator's tables) call the upgrade
+        std::string tap;     // the card's button, pressed with a finger tap
+        std::string cost;    // the object whose text (host::UIText) shows the price
+        std::string advert;  // the mark shown on the card while the money is below the price
+    };
+    enum class UpgradeRule {
+        None,      // never buys
+        Cheapest,  // the cheapest card that can be paid with money; a tie goes to the first
+    };
+    struct Upgrades {
+        UpgradeRule rule = UpgradeRule::None;
+        std::vector<UpgradeButton> buttons;
+        int max = 1;         // cards bought at most per stay on the start screen
+        float wait = 0.25f;  // real seconds from a purchase to the next look at the shop
+    };
     struct Profile {
         std::string startControl = "TapToPlay";
         FieldSource state{"GameController", "GameController", "_State"};
@@ -126,7 +147,21 @@ class Bot {
         Shooting shooting;
         std::vector<Target> targets;
         Advert advert;
+        Upgrades upgrades;
+        // A player's imprecision: each newly chosen x is missed by a random amount of up to this
+        // many metres either way, drawn from the bot's own generator (SetSeed), so runs of
+        // different seeds play differently while one seed always plays alike. 0: exact.
+        float spread = 0;
     };
+
+    // What the shop shows for one card: its price (when its label reads as a number) and
+    // whether the card can be paid with money now (shown, with its advert mark hidden).
+    struct Offer {
+        std::optional<double> cost;
+        bool affordable = false;
+    };
+    // The card the rule buys from these offers (in the profile's order), or -1 for none.
+    static int PickUpgrade(UpgradeRule rule, const std::vector<Offer>& offers);
 
     // One object ahead, as Choose sees it.
     struct Seen {
@@ -182,8 +217,12 @@ class Bot {
     const std::vector<std::string>& errors() const { return errors_; }
     const Profile& profile() const { return profile_; }
 
-    // Stop after this many levels have ended (0: never).
-    void SetLevels(int levels) { levels_ = levels; }
+    // Stop after this many levels have ended (0: never); with `completedOnly` only completed
+    // levels count, so a failed one is retried until it is won (or the run's time runs out).
+    void SetLevels(int levels, bool completedOnly = false) {
+        levels_ = levels;
+        completedOnly_ = completedOnly;
+    }
     // Hears each operation the bot calls on the scene itself (its taps go through the input), so
     // that a recording of the run can make the same call without the bot.
     void SetCallListener(std::function<void(const host::Component&, const std::string&)> l) {
@@ -192,11 +231,17 @@ class Bot {
     // Looks at the scene and queues this frame's input and actions; nothing once done().
     void Feed(host::Engine& engine);
 
+    // Seeds the generator of `spread` (the game's own generator is left alone).
+    void SetSeed(std::uint64_t seed) { random_.Seed(seed); }
+
     int levelsPlayed() const { return levelsPlayed_; }
+    int levelsCompleted() const { return levelsCompleted_; }
+    int upgradesBought() const { return upgradesBought_; }
     // The wanted number of levels ended, the last one's continue or retry has run and the game
     // has left the result (a claim goes on to the next level only after its coins).
     bool done() const {
-        return levels_ > 0 && levelsPlayed_ >= levels_ && !pending_ && !awaitingLeave_;
+        const int counted = completedOnly_ ? levelsCompleted_ : levelsPlayed_;
+        return levels_ > 0 && counted >= levels_ && !pending_ && !awaitingLeave_;
     }
     // The world x the bot steers toward, whether it is lining up to throw, and where its finger
     // is (screen pixels).
@@ -221,6 +266,9 @@ class Bot {
 
     void OnStateChange(const nlohmann::json& state, double now);
     void PressStart(host::Engine& engine);
+    // Reads the shop, traces it once per stay on the start screen and taps the card the rule
+    // picks; false when it buys nothing (the start control is pressed instead).
+    bool Shop(host::Engine& engine);
     void Steer(host::Engine& engine);
     void LiftFinger(host::Engine& engine);
     float FingerY(const host::Input& input) const;
@@ -231,11 +279,15 @@ class Bot {
     std::function<void(const host::Component&, const std::string&)> onCall_;
     std::vector<std::string> errors_;
     int levels_ = 0;
+    bool completedOnly_ = false;
     int levelsPlayed_ = 0;
     nlohmann::json state_;  // the last state read (null before the first)
     Phase phase_ = Phase::Unknown;
     bool lastEndCompleted_ = false;
     int levelsCompleted_ = 0;
+    int upgradesBought_ = 0;
+    int boughtThisStay_ = 0;      // cards bought since the start screen came up
+    bool shopTraced_ = false;     // the shop has been traced since then
     bool advertFirst_ = false;    // the pending action presses the advert button first
     bool awaitingLeave_ = false;  // the action ran; the state has not left the result yet
     bool pending_ = false;        // a continue or retry waits for actionAt_
@@ -244,6 +296,8 @@ class Bot {
     bool fingerDown_ = false;
     float fingerX_ = 0;
     float targetX_ = 0;
+    util::Random random_;
+    float missBy_ = 0;     // the spread's offset, drawn again with each new choice
     Choice choice_;        // this frame's choice
     Choice lastTraced_;    // the last choice in the trace
     bool traced_ = false;  // a choice has been traced since play began

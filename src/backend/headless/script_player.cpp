@@ -489,7 +489,7 @@ void ScriptPlayer::Play(host::Engine& engine, const Step& step) {
         }
         return;
     }
-    if (step.action == "set") return Set(*target, e, where);
+    if (step.action == "set") return Set(engine, *target, e, where);
     const std::string operation = e["operation"].get<std::string>();
     host::Component* c = FindComponent(*target, e.value("component", ""), operation);
     if (c == nullptr) {
@@ -504,7 +504,30 @@ void ScriptPlayer::Play(host::Engine& engine, const Step& step) {
     }
 }
 
-void ScriptPlayer::Set(host::SceneObject& target, const nlohmann::json& e,
+namespace {
+
+// A set's value may name prefabs ({"prefab": path}, as the level list does); they are found in,
+// or loaded into, the engine's template store as a scene file's would be.
+class SetContext : public host::LoadContext {
+  public:
+    explicit SetContext(host::Engine& engine) : engine_(engine) {}
+    host::SceneObject* Prefab(std::string_view path, std::string& err) override {
+        std::vector<host::LoadError> errors;
+        host::SceneObject* root = engine_.LoadPrefab(std::string(path), errors);
+        if (root == nullptr) {
+            err = "prefab '" + std::string(path) + "' could not be loaded";
+            if (!errors.empty()) err += ": " + errors.front().ToString();
+        }
+        return root;
+    }
+
+  private:
+    host::Engine& engine_;
+};
+
+}  // namespace
+
+void ScriptPlayer::Set(host::Engine& engine, host::SceneObject& target, const nlohmann::json& e,
                        const std::string& where) {
     const std::string type = e["component"].get<std::string>();
     const std::string field = e["field"].get<std::string>();
@@ -513,7 +536,7 @@ void ScriptPlayer::Set(host::SceneObject& target, const nlohmann::json& e,
         if (info == nullptr || info->name != type) continue;
         const host::FieldInfo* f = info->FindField(field);
         if (f == nullptr) break;
-        host::LoadContext context;
+        SetContext context(engine);
         std::string err;
         if (!f->read(*c, e["value"], context, err)) {
             host::Log::Warning(where + ": " + type + "." + field + ": " + err);

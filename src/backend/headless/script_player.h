@@ -79,8 +79,10 @@ class ScriptPlayer {
 
   private:
     void Play(host::Engine& engine, const Step& step);
-    // Writes one registered field of the named component, as scene data would.
-    void Set(host::SceneObject& target, const nlohmann::json& e, const std::string& where);
+    // Writes one registered field of the named component, as scene data would (a reference may
+    // name a prefab).
+    void Set(host::Engine& engine, host::SceneObject& target, const nlohmann::json& e,
+             const std::string& where);
     void CheckStep(const nlohmann::json& entry, int index, const std::string& label);
     bool CheckHeader(const nlohmann::json& doc, const std::string& label);
     bool CheckFrames(const nlohmann::json& frames, const std::string& label);

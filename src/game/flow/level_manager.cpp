@@ -26,6 +26,8 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
+    // Counted again: a script may set the list between creation and the first frame.
+    _MaxLevel = static_cast<int>(_Levels.size());
     Setup();
 }
 
@@ -71,6 +73,12 @@ void LevelManager::SetLevel() {
         return;
     }
     _InternalLevel = InternalLevelOf(_ExternalLevel, _MaxLevel);
+    if (static_cast<size_t>(_InternalLevel) >= _Levels.size()) {
+        host::Log::Error("LevelManager: _MaxLevel " + std::to_string(_MaxLevel) +
+                         " is more than the " + std::to_string(_Levels.size()) +
+                         " templates of _Levels; no level is created");
+        return;
+    }
     host::Node* templ = _Levels[static_cast<size_t>(_InternalLevel)].get();
     if (templ == nullptr) {
         host::Log::Error("LevelManager: level template " + std::to_string(_InternalLevel) +

@@ -19,7 +19,8 @@ class LevelManager : public host::Component {
     // Play levelToOverride instead of the saved level, and save it as the level (never on iOS).
     bool _OverrideLevel = false;
     int levelToOverride = 1;
-    // The number of templates; set to the size of _Levels at creation.
+    // The number of templates; set to the size of _Levels at creation and again before the
+    // first frame, so that a script's set of the list at 0 s is counted.
     int _MaxLevel = 1;
     // The level templates in play order (scene data); each root carries a LevelDetailScript.
     std::vector<host::Ref<host::Node>> _Levels;
@@ -40,7 +41,7 @@ class LevelManager : public host::Component {
     bool IsRepeat() const { return _ExternalLevel > _MaxLevel; }
 
     void Awake() override;
-    // Setup(): the level is created before the first frame.
+    // Recounts _MaxLevel, then Setup(): the level is created before the first frame.
     void Start() override;
     // Runs RenameLevels() once when _Rename is set.
     void Update() override;

@@ -15,6 +15,7 @@
 #include "host/ui/rect_transform.h"
 #include "host/ui/ui_button.h"
 #include "host/ui/ui_image.h"
+#include "host/ui/ui_text.h"
 #include "util/value_range.h"
 
 namespace {
@@ -222,6 +223,32 @@ INSTANTIATE_TEST_SUITE_P(
                       SteerCase{"beyond_look_ahead_unseen", {{{2, 0, 30}, 50}}, 0},
                       SteerCase{"behind_player_unseen", {{{-2, 0, -3}, 50}}, 0}),
     [](const ::testing::TestParamInfo<SteerCase>& info) { return std::string(info.param.name); });
+
+// A spread misses the chosen x by up to its metres, the same way for the same seed; a choice
+// at the edge of the x range stays inside it.
+TEST_F(BotTest, ASpreadMissesTheChoiceByTheSeedsDraw) {
+    const std::string profile = std::string(kProfile).insert(1, R"("spread": 0.5, )");
+    AddItem("NumberItem", {0, 0, 10}, 5);
+    auto chosen = [&](std::uint64_t seed) {
+        UseProfile(profile.c_str());
+        bot.SetSeed(seed);
+        flow()._State = FlowState::Gameplay;
+        Steps(3);
+        return bot.targetX();
+    };
+    const float one = chosen(1);
+    EXPECT_FLOAT_EQ(chosen(1), one);
+    EXPECT_NE(chosen(2), one);
+    for (std::uint64_t seed = 1; seed <= 20; ++seed)
+        EXPECT_LE(std::fabs(chosen(seed)), 0.5f) << seed;
+
+    scene().Find("Item")->node().SetPosition({2, 0, 10});  // at the right end of the x range
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        const float x = chosen(seed);
+        EXPECT_GE(x, 1.5f) << seed;
+        EXPECT_LE(x, 2.0f) << seed;
+    }
+}
 
 // What the bot found in the scene is kept between frames; each case changes the scene after the
 // bot has looked at it, and the next frame must see the change.
@@ -576,6 +603,147 @@ TEST_F(BotTest, ClaimsThroughTheButtonsAndWithAnAdvertOnEverySecondLevel) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "advert"), 2);
 }
 
+// A shop like the start screen's: each card shows its price on a label and an advert mark while
+// the money is below it; a tap on a card the money reaches pays and doubles its price, a tap on
+// one it does not reach is counted as a request for an advert.
+class BotShopTest : public BotTest {
+  protected:
+    struct Card {
+        const char* name;
+        double price;
+        host::SceneObject* button = nullptr;
+        host::SceneObject* mark = nullptr;
+        host::UIText* label = nullptr;
+        int bought = 0;
+        int advertAsks = 0;
+    };
+
+    void SetUp() override {
+        UseProfile(R"({
+            "state": {"object": "GameController", "component": "Flow", "field": "_State"},
+            "startWait": 0.1,
+            "upgrades": {"rule": "cheapest", "max": 10, "wait": 0.1, "buttons": [
+                {"name": "income", "tap": "IncomeButton", "cost": "IncomeCost", "advert": "IncomeAd"},
+                {"name": "throw", "tap": "ThrowButton", "cost": "ThrowCost", "advert": "ThrowAd"},
+                {"name": "start", "tap": "StartButton", "cost": "StartCost", "advert": "StartAd"}]}})");
+        host::SceneObject* hud = scene().Find("Hud");
+        float x = -350;
+        for (Card& c : cards) {
+            const std::string name = c.name;
+            c.button = Make(name + "Button", hud);
+            c.button->AddComponent<host::RectTransform>()->SetAnchoredPosition({x, -700});
+            c.button->AddComponent<host::UIImage>();
+            c.button->AddComponent<host::UIButton>()->AddListener([this, &c] { Tap(c); });
+            c.mark = Make(name + "Ad", c.button);
+            host::SceneObject* label = Make(name + "Cost", c.button);
+            c.label = label->AddComponent<host::UIText>();
+            x += 350;
+        }
+        Refresh();
+    }
+
+    void Tap(Card& c) {
+        if (money < c.price) {
+            ++c.advertAsks;
+            return;
+        }
+        money -= c.price;
+        c.price *= 2;
+        ++c.bought;
+        Refresh();
+    }
+    void Refresh() {
+        for (Card& c : cards) {
+            c.label->text = "$" + std::to_string(static_cast<int>(c.price));
+            c.mark->SetActive(money < c.price);
+        }
+    }
+    std::vector<nlohmann::json> BotEventsOf(const char* what) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : capture.events()) {
+            if (e["ev"] == "bot" && e["what"] == what) out.push_back(e);
+        }
+        return out;
+    }
+
+    double money = 120;
+    Card cards[3] = {{"Income", 50}, {"Throw", 30}, {"Start", 10}};
+};
+
+TEST_F(BotShopTest, BuysTheCheapestCardItCanPayThenStarts) {
+    // The cheapest card is not shown (the shop hides cards, as on level 1): it is not bought.
+    cards[2].button->SetActive(false);
+    Steps(60);
+    EXPECT_EQ(flow().starts, 1);
+    EXPECT_EQ(cards[1].bought, 1) << "throw at 30 first";
+    EXPECT_EQ(cards[0].bought, 1) << "then income at 50, when throw costs 60";
+    EXPECT_EQ(cards[2].bought, 0);
+    EXPECT_DOUBLE_EQ(money, 40);
+    for (const Card& c : cards)
+        EXPECT_EQ(c.advertAsks, 0) << c.name << ": a card that needs an advert is never tapped";
+    const std::vector<nlohmann::json> upgrades = BotEventsOf("upgrade");
+    ASSERT_EQ(upgrades.size(), 2u);
+    EXPECT_EQ(upgrades[0]["name"], "throw");
+    EXPECT_EQ(upgrades[0]["object"], "ThrowButton");
+    EXPECT_EQ(upgrades[0]["cost"], 30);
+    EXPECT_EQ(upgrades[1]["name"], "income");
+    EXPECT_EQ(bot.upgradesBought(), 2);
+    const std::vector<nlohmann::json> shops = BotEventsOf("shop");
+    ASSERT_EQ(shops.size(), 1u) << "the shop is traced once per stay on the start screen";
+    EXPECT_EQ(shops[0]["costs"], (nlohmann::json{{"income", 50}, {"throw", 30}, {"start", 10}}));
+    EXPECT_EQ(shops[0]["affordable"], (nlohmann::json{"income", "throw"}));
+    // The purchases come before the start (then it steers).
+    std::vector<std::string> events = BotEvents();
+    events.resize(std::min<size_t>(events.size(), 4));
+    EXPECT_EQ(events, (std::vector<std::string>{"shop", "upgrade", "upgrade", "start"}));
+}
+
+TEST_F(BotShopTest, BuysAtMostMaxCardsAStayAndAgainOnTheNextStartScreen) {
+    UseProfile(R"({
+        "state": {"object": "GameController", "component": "Flow", "field": "_State"},
+        "onCompleted": {"object": "GameController", "component": "Flow", "operation": "Continue"},
+        "startWait": 0.1, "resultWait": 0.1,
+        "upgrades": {"rule": "cheapest", "max": 1, "wait": 0.1, "buttons": [
+            {"name": "income", "tap": "IncomeButton", "cost": "IncomeCost", "advert": "IncomeAd"},
+            {"name": "throw", "tap": "ThrowButton", "cost": "ThrowCost", "advert": "ThrowAd"}]}})");
+    Steps(30);
+    EXPECT_EQ(flow().starts, 1);
+    EXPECT_EQ(cards[1].bought, 1);
+    EXPECT_EQ(cards[0].bought, 0);
+    flow()._State = FlowState::Completed;
+    Steps(40);  // the continue, then the next start screen: one more card
+    EXPECT_EQ(flow().starts, 2);
+    EXPECT_EQ(cards[0].bought, 1) << "income at 50 is now the cheapest (throw costs 60)";
+    EXPECT_EQ(BotEventsOf("shop").size(), 2u);
+    EXPECT_EQ(BotEventsOf("upgrade").back()["level"], 1);
+}
+
+TEST_F(BotShopTest, TheRuleNoneBuysNothingButTracesTheShop) {
+    UseProfile(R"({
+        "state": {"object": "GameController", "component": "Flow", "field": "_State"},
+        "startWait": 0.1,
+        "upgrades": {"rule": "none", "buttons": [
+            {"name": "income", "tap": "IncomeButton", "cost": "IncomeCost", "advert": "IncomeAd"}]}})");
+    cards[0].label->text = "a lot";
+    Steps(30);
+    EXPECT_EQ(flow().starts, 1);
+    EXPECT_EQ(cards[0].bought + cards[1].bought + cards[2].bought, 0);
+    const std::vector<nlohmann::json> shops = BotEventsOf("shop");
+    ASSERT_EQ(shops.size(), 1u);
+    EXPECT_TRUE(shops[0]["costs"]["income"].is_null()) << "a label that is no number";
+    EXPECT_TRUE(shops[0]["affordable"].empty());
+}
+
+TEST(BotUpgradeRuleTest, CheapestPicksTheLowestPriceItCanPayFirstOnATie) {
+    using Offer = headless::Bot::Offer;
+    using Rule = headless::Bot::UpgradeRule;
+    const std::vector<Offer> offers = {
+        {50.0, true}, {20.0, false}, {30.0, true}, {30.0, true}, {std::nullopt, true}};
+    EXPECT_EQ(headless::Bot::PickUpgrade(Rule::Cheapest, offers), 2);
+    EXPECT_EQ(headless::Bot::PickUpgrade(Rule::None, offers), -1);
+    EXPECT_EQ(headless::Bot::PickUpgrade(Rule::Cheapest, {{20.0, false}}), -1);
+}
+
 TEST_F(BotTest, AMissingStateIsReportedOnceAndNothingIsPressed) {
     host::LogCapture log;
     scene().DestroyImmediate(*scene().Find("GameController"));
@@ -600,6 +768,7 @@ TEST(BotProfileTest, MistakesAreNamedByTheirKey) {
         {R"({"player": {"xRange": [2, -2]}})", "player.xRange"},
         {R"({"lanes": 1})", "lanes"},
         {R"({"lookAhead": 0})", "lookAhead"},
+        {R"({"spread": -0.1})", "spread"},
         {R"({"targets": {}})", "targets"},
         {R"({"targets": [{"tag": "NumberItem"}]})", "targets[0].value"},
         {R"({"targets": [{"tag": "G", "field": "v", "negativeWhen": ["Down"]}]})",
@@ -617,6 +786,16 @@ TEST(BotProfileTest, MistakesAreNamedByTheirKey) {
         {R"({"advert": {"every": 1.5}})", "advert.every"},
         {R"({"advert": {"wait": -1}})", "advert.wait"},
         {R"({"advert": {"tap": ""}})", "advert.tap"},
+        {R"({"upgrades": {"rule": "dearest"}})", "upgrades.rule"},
+        {R"({"upgrades": {"rule": "cheapest"}})", "upgrades.buttons"},
+        {R"({"upgrades": {"max": 0}})", "upgrades.max"},
+        {R"({"upgrades": {"wait": -1}})", "upgrades.wait"},
+        {R"({"upgrades": {"buttons": {}}})", "upgrades.buttons"},
+        {R"({"upgrades": {"buttons": [{"name": "a", "tap": "A", "cost": "C"}]}})",
+         "upgrades.buttons[0].advert"},
+        {R"({"upgrades": {"buttons": [{"name": "a", "tap": "A", "cost": "C", "advert": "D"},
+                                     {"name": "a", "tap": "B", "cost": "E", "advert": "F"}]}})",
+         "upgrades.buttons[1].name"},
     };
     for (const Case& c : cases) {
         headless::Bot bot;
@@ -645,6 +824,8 @@ TEST(BotProfileTest, AnUnknownKeyAtAnyLevelIsRefusedWithItsPlace) {
         {R"({"player": {"object": "Player", "xrange": [-2, 2]}})",
          R"(p.json: unknown key "xrange" in "player")"},
         {R"({"shooting": {"dodge": 2}})", R"(p.json: unknown key "dodge" in "shooting")"},
+        {R"({"upgrades": {"buttons": [{"name": "a", "tap": "A", "cost": "C", "advert": "D", "price": 1}]}})",
+         R"(p.json: unknown key "price" in "upgrades.buttons[0]")"},
         {R"({"targets": [{"tag": "A", "value": "v"}, {"tag": "B", "value": "v", "shootign": true}]})",
          R"(p.json: unknown key "shootign" in "targets[1]")"},
         {R"({"targets": [{"tag": "G", "value": "v", "negative": {"field": "t", "in": [], "of": 1}}]})",
@@ -674,6 +855,8 @@ TEST(BotProfileTest, TheShippedProfileLoads) {
         << (bot.errors().empty() ? "" : bot.errors().front());
     EXPECT_EQ(bot.profile().startControl, "TapToPlay");
     EXPECT_FALSE(bot.profile().targets.empty());
+    EXPECT_EQ(bot.profile().upgrades.rule, headless::Bot::UpgradeRule::Cheapest);
+    EXPECT_EQ(bot.profile().upgrades.buttons.size(), 3u);
 }
 
 }  // namespace

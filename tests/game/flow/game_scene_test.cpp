@@ -42,7 +42,7 @@ TEST_F(GameSceneTest, LoadNotificationReachesTheListenersBeforeTheLevelIsSetUp) 
     EXPECT_EQ(trace.Count("level"), 0);
     Frames(1);
     ASSERT_EQ(trace.Count("level"), 1);
-    EXPECT_EQ(trace.Named("level")[0]["template"], "Level_1_TestRun");
+    EXPECT_EQ(trace.Named("level")[0]["template"], "Level_1_FirstSteps");
     // The start count set at level set-up came from the derived upgrades.
     EXPECT_EQ(PlayerController::Instance->_CurrentCount, 1);
     // The player's creation and the level's set-up both show it: it is traced once.
@@ -77,7 +77,7 @@ TEST_F(GameSceneTest, NextLevelReloadsIntoTheSavedLevel) {
     Frames(2);
     ASSERT_EQ(trace.Count("level"), 1);
     EXPECT_EQ(trace.Named("level")[0]["external"], 2);
-    EXPECT_EQ(trace.Named("level")[0]["template"], "Level_2_TrackTour");
+    EXPECT_EQ(trace.Named("level")[0]["template"], "Level_2_SideStep");
     EXPECT_TRUE(scene().Find("IncrementalSystemUI", true)->activeSelf());
 }
 

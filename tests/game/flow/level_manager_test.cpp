@@ -50,6 +50,30 @@ TEST_F(FlowTest, RepeatedLevelUsesItsTemplateAgain) {
     EXPECT_EQ(levels->_ActiveLevel->object().name(), "Level0");
 }
 
+// A script sets the level list after the manager's creation and before its first frame: the
+// level is chosen from the new list, not out of the old count's range.
+TEST_F(FlowTest, AListSetBeforeTheFirstFrameIsCountedAgain) {
+    Build(20);
+    levels->_Levels.resize(2);
+    record()._ExternalLevel = 8;
+    Frames(1);
+    EXPECT_EQ(levels->_MaxLevel, 2);
+    EXPECT_EQ(levels->_InternalLevel, 1);
+    EXPECT_TRUE(levels->IsRepeat());
+    EXPECT_EQ(levels->_ActiveLevel->object().name(), "Level1");
+}
+
+// A count larger than the list (set by hand after the first frame) is refused, not read past.
+TEST_F(FlowTest, ACountBeyondTheListCreatesNoLevel) {
+    Build(3);
+    Frames(1);
+    levels->_MaxLevel = 5;
+    levels->_ExternalLevel = 5;
+    host::LogCapture log;
+    levels->SetLevel();
+    EXPECT_TRUE(log.Contains("is more than the 3 templates"));
+}
+
 TEST_F(FlowTest, OverrideStartsAndSavesItsLevel) {
     Build(20);
     levels->_OverrideLevel = true;

@@ -23,6 +23,7 @@ namespace {
 const std::filesystem::path kContent = std::filesystem::path(VIRALRUSH_SOURCE_DIR) / "content";
 
 // A fresh data folder and preferences for each run, so the first level of a new save is played.
+// The scripts of the two test levels put them in the level list themselves (a set at 0 s).
 class TestLevelTest : public testing::Test {
   protected:
     TestLevelTest() {
@@ -200,13 +201,13 @@ TEST_F(TestLevelTest, BotPlaysTwoLevelsOfTheGameSceneThroughToTheNext) {
         EXPECT_EQ(r["outcome"], "complete");
         EXPECT_GE(r["multiplier"].get<double>(), 1.0);
     }
-    // Level 1 (the test level), then level 2; the run ends once the second claim has saved
-    // level 3 and the game has gone on, before level 3 is set up.
+    // The game's first two levels (the test levels are not in its list); the run ends once the
+    // second claim has saved level 3 and the game has gone on, before level 3 is set up.
     const auto levels = trace.Named("level");
     ASSERT_EQ(levels.size(), 2u);
-    EXPECT_EQ(levels[0]["template"], "Level_1_TestRun");
+    EXPECT_EQ(levels[0]["template"], "Level_1_FirstSteps");
     EXPECT_EQ(levels[1]["external"], 2);
-    EXPECT_EQ(levels[1]["template"], "Level_2_TrackTour");
+    EXPECT_EQ(levels[1]["template"], "Level_2_SideStep");
     const nlohmann::json record = SavedRecord();
     EXPECT_EQ(record["_ExternalLevel"], 3);
     EXPECT_EQ(record["_LevelsCompleted"], 3);
