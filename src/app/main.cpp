@@ -7,22 +7,31 @@
 
 #include "app/command_line.h"
 #include "app/data_folder.h"
-#include "backend/headless/content_checker.h"
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
-#include "backend/sdl/desktop_platform.h"
-#include "backend/sdl/openal_audio_sink.h"
-#include "backend/sdl/window_runner.h"
 #include "game/game_types.h"
 #include "host/core/log.h"
 #include "host/core/trace.h"
 #include "host/host_types.h"
-#include "host/io/authoring.h"
 #include "host/io/files.h"
 #include "host/platform/platform.h"
+
+// A phone build leaves out the desktop backend (no window) and the tools (VIRALRUSH_DESKTOP and
+// VIRALRUSH_TOOLS in CMakeLists.txt); the program then runs headless only and says what it lacks.
+#if VIRALRUSH_HAS_WINDOW
+#include "backend/sdl/desktop_platform.h"
+#include "backend/sdl/openal_audio_sink.h"
+#include "backend/sdl/window_runner.h"
+#endif
+#if VIRALRUSH_HAS_TOOLS
+#include "backend/headless/content_checker.h"
+#include "host/io/authoring.h"
 #include "ui/random_name.h"
+#endif
 
 namespace {
+
+#if VIRALRUSH_HAS_TOOLS
 
 // The names file, read as a NameGenerator reads it.
 std::vector<std::string> CheckNamesFile(const std::filesystem::path& file) {
@@ -41,6 +50,7 @@ int RunContentCheck(const std::string& folder) {
                report.errors.size());
     return report.ok() ? 0 : 1;
 }
+#endif
 
 host::PlatformKind PlatformFromName(const std::string& name) {
     if (name == "android") return host::PlatformKind::Android;
@@ -53,6 +63,7 @@ void PrintErrors(const std::vector<std::string>& errors) {
         std::fprintf(stderr, "%s\n", e.c_str());
 }
 
+#if VIRALRUSH_HAS_TOOLS
 // --author: the file's authoring steps run once and the file is written back; nothing of the
 // game runs and the data folder is not touched.
 int RunAuthor(const app::Options& o) {
@@ -67,6 +78,18 @@ int RunAuthor(const app::Options& o) {
     fmt::print("{}: {}\n", o.author, report.written ? "written" : "unchanged");
     return 0;
 }
+#else
+int RunContentCheck(const std::string&) {
+    std::fprintf(stderr,
+                 "viralrush: this build has no content checker (built without the tools)\n");
+    return 2;
+}
+
+int RunAuthor(const app::Options&) {
+    std::fprintf(stderr, "viralrush: this build has no authoring mode (built without the tools)\n");
+    return 2;
+}
+#endif
 
 // After the run: the game's totals, the run's own figures and, with --verbose, every kind of
 // trace event with its count.
@@ -161,6 +184,11 @@ std::chrono::steady_clock::time_point& StartTime() {
     return start;
 }
 
+#if VIRALRUSH_HAS_WINDOW
+bool WindowAvailable(std::string& why) {
+    return sdl::WindowRunner::VideoAvailable(why);
+}
+
 sdl::WindowOptions WindowOptionsFrom(const app::Options& o) {
     sdl::WindowOptions w;
     w.startedAt = StartTime();
@@ -218,6 +246,18 @@ int RunWindow(const app::Options& o) {
                s.frames, s.gameSeconds, s.realSeconds);
     return 0;
 }
+#else
+bool WindowAvailable(std::string& why) {
+    why = "this build has no window";
+    return false;
+}
+
+// Not reached: main asks WindowAvailable first.
+int RunWindow(const app::Options&) {
+    std::fprintf(stderr, "viralrush: this build has no window; --headless runs without one\n");
+    return 1;
+}
+#endif
 
 }  // namespace
 
@@ -242,7 +282,7 @@ int main(int argc, char** argv) {
     if (!o.author.empty()) return RunAuthor(o);
     if (o.headless) return RunHeadless(o);
     std::string why;
-    if (!sdl::WindowRunner::VideoAvailable(why)) {
+    if (!WindowAvailable(why)) {
         if (!o.noArguments) {
             std::fprintf(stderr,
                          "viralrush: cannot open a window (%s); --headless runs without one\n",
