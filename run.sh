@@ -6,7 +6,9 @@
 #                                  plays five levels headless instead, printing what happened)
 #   ./run.sh test                  install what is missing, build the dev preset, run every test
 #                                  (the window tests on a virtual display), then the file and save
-#                                  tests under ThreadSanitizer (tsan preset)
+#                                  tests under ThreadSanitizer (tsan preset), then build what a
+#                                  phone toolchain builds (phone-core preset, docs/phones.md) and
+#                                  play two levels with it
 #   ./run.sh fuzz [SECONDS]        install clang, build the fuzz preset and run each libFuzzer
 #                                  target for SECONDS (60 by default) on a copy of its corpus
 set -euo pipefail
@@ -31,6 +33,21 @@ run_tsan() {
   fi
 }
 
+# The phone-core configuration may not look for the desktop backend's libraries (SDL2, libepoxy,
+# OpenAL, stb) or the test and benchmark libraries, nor compile against them: a phone toolchain
+# has none of them.
+check_phone_core() {
+  local dir=build/phone-core looked compiled
+  looked=$(grep -E '^(__pkg_config_checked_(SDL2|EPOXY|OPENAL|STB)|GTest_DIR|benchmark_DIR):' \
+           "$dir/CMakeCache.txt" || true)
+  compiled=$(grep -oE '[^ "]*(SDL2|epoxy|/AL|/stb)[^ "]*' "$dir/compile_commands.json" || true)
+  if [ -n "$looked$compiled" ]; then
+    echo "phone-core needs what a phone toolchain does not have:" >&2
+    printf '%s\n' $looked $compiled | sort -u >&2
+    return 1
+  fi
+}
+
 if [ "${1:-}" = "test" ]; then
   cmake --preset dev >/dev/null
   cmake --build --preset dev -j "$jobs"
@@ -39,6 +56,14 @@ if [ "${1:-}" = "test" ]; then
   cmake --preset tsan >/dev/null
   cmake --build --preset tsan -j "$jobs"
   run_tsan ctest --preset tsan -j "$jobs"
+  # What a phone toolchain builds: the game, the engine layer and the headless backend, optimised,
+  # and the headless program on them, which plays two levels with the bot.
+  cmake --preset phone-core >/dev/null
+  check_phone_core
+  cmake --build --preset phone-core -j "$jobs"
+  phone_data=$(mktemp -d)
+  ./build/phone-core/viralrush --headless --bot --levels 2 --data-dir "$phone_data"
+  rm -rf "$phone_data"
   exit 0
 fi
 
@@ -71,5 +96,7 @@ if [ "${1:-}" = "--" ]; then
   shift
 fi
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs"
+# Only the program: the release suites and benchmarks are built by `cmake --build --preset
+# release` (docs/performance.md).
+cmake --build --preset release -j "$jobs" --target viralrush
 exec ./build/release/viralrush "$@"

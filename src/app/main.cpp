@@ -11,19 +11,14 @@
 #include "app/child_processes.h"
 #include "app/command_line.h"
 #include "app/data_folder.h"
-#include "backend/headless/content_checker.h"
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
 #include "backend/headless/recorder.h"
 #include "backend/headless/state_hash.h"
-#include "backend/sdl/desktop_platform.h"
-#include "backend/sdl/openal_audio_sink.h"
-#include "backend/sdl/window_runner.h"
 #include "game/game_types.h"
 #include "host/core/log.h"
 #include "host/core/trace.h"
 #include "host/host_types.h"
-#include "host/io/authoring.h"
 #include "host/io/files.h"
 #include "host/platform/link_service.h"
 #include "host/platform/platform.h"
@@ -31,7 +26,21 @@
 #include "ui/random_name.h"
 #include "util/random.h"
 
+// A phone build leaves out the desktop backend (no window) and the tools (VIRALRUSH_DESKTOP and
+// VIRALRUSH_TOOLS in CMakeLists.txt); the program then runs headless only and says what it lacks.
+#if VIRALRUSH_HAS_WINDOW
+#include "backend/sdl/desktop_platform.h"
+#include "backend/sdl/openal_audio_sink.h"
+#include "backend/sdl/window_runner.h"
+#endif
+#if VIRALRUSH_HAS_TOOLS
+#include "backend/headless/content_checker.h"
+#include "host/io/authoring.h"
+#endif
+
 namespace {
+
+#if VIRALRUSH_HAS_TOOLS
 
 // The names file, read as a NameGenerator reads it.
 std::vector<std::string> CheckNamesFile(const std::filesystem::path& file) {
@@ -50,6 +59,7 @@ int RunContentCheck(const std::string& folder) {
                report.errors.size());
     return report.ok() ? 0 : 1;
 }
+#endif
 
 // What a run is made of beside its input: from the command line, else from a recording played
 // as the script.
@@ -87,6 +97,7 @@ void PrintErrors(const std::vector<std::string>& errors) {
         std::fprintf(stderr, "%s\n", e.c_str());
 }
 
+#if VIRALRUSH_HAS_TOOLS
 // --author: the file's authoring steps run once and the file is written back; nothing of the
 // game runs and the data folder is not touched.
 int RunAuthor(const app::Options& o) {
@@ -101,6 +112,18 @@ int RunAuthor(const app::Options& o) {
     fmt::print("{}: {}\n", o.author, report.written ? "written" : "unchanged");
     return 0;
 }
+#else
+int RunContentCheck(const std::string&) {
+    std::fprintf(stderr,
+                 "viralrush: this build has no content checker (built without the tools)\n");
+    return 2;
+}
+
+int RunAuthor(const app::Options&) {
+    std::fprintf(stderr, "viralrush: this build has no authoring mode (built without the tools)\n");
+    return 2;
+}
+#endif
 
 // After the run: the game's totals, the run's own figures and, with --verbose, every kind of
 // trace event with its count.
@@ -219,6 +242,7 @@ int RunHeadless(const app::Options& o) {
     // A recording from the window replays with the window's advert card (and its other
     // overlays), pressed where the player pressed them; links still only go to the trace.
     headless::Recorder recorder(o.record);
+#if VIRALRUSH_HAS_WINDOW
     std::optional<sdl::DesktopPlatform> overlays;
     if (setup.adverts == "card") {
         overlays.emplace();
@@ -228,6 +252,14 @@ int RunHeadless(const app::Options& o) {
             overlays->Press(p, w, h);
         });
     }
+#else
+    if (setup.adverts == "card") {
+        std::fprintf(stderr, "viralrush: %s was recorded in a window with its advert card; this "
+                             "build has no window to replay the card\n",
+                     o.script.c_str());
+        return 1;
+    }
+#endif
     host::Engine engine;
     const HeadlessClock clock(engine, script.clockSeconds());
     headless::RunOptions run;
@@ -316,6 +348,11 @@ std::chrono::steady_clock::time_point& StartTime() {
     return start;
 }
 
+#if VIRALRUSH_HAS_WINDOW
+bool WindowAvailable(std::string& why) {
+    return sdl::WindowRunner::VideoAvailable(why);
+}
+
 sdl::WindowOptions WindowOptionsFrom(const app::Options& o) {
     sdl::WindowOptions w;
     w.startedAt = StartTime();
@@ -401,6 +438,18 @@ int RunWindow(const app::Options& o) {
     if (o.hash) PrintHash(engine);
     return 0;
 }
+#else
+bool WindowAvailable(std::string& why) {
+    why = "this build has no window";
+    return false;
+}
+
+// Not reached: main asks WindowAvailable first.
+int RunWindow(const app::Options&) {
+    std::fprintf(stderr, "viralrush: this build has no window; --headless runs without one\n");
+    return 1;
+}
+#endif
 
 }  // namespace
 
@@ -426,7 +475,7 @@ int main(int argc, char** argv) {
     if (o.simulate) return RunSimulate(o, argc, argv);
     if (o.headless) return RunHeadless(o);
     std::string why;
-    if (!sdl::WindowRunner::VideoAvailable(why)) {
+    if (!WindowAvailable(why)) {
         if (!o.noArguments) {
             std::fprintf(stderr,
                          "viralrush: cannot open a window (%s); --headless runs without one\n",
