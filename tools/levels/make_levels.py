@@ -32,10 +32,12 @@ PICTURES = [
     "textures/post_hearts",
 ]
 
-END_SECTIONS = {
-    "short": "prefabs/end_system.json",
-    "long": "prefabs/levels/end/end_long.json",
-    "tall": "prefabs/levels/end/end_tall.json",
+END_SECTIONS = {name: "prefabs/levels/end/end_%s.json" % name for name in ("short", "long", "tall")}
+END_TILES = {
+    "short": (10, "The shared end section (ten tiles, up to X2.8 at 280 likes) with the levels' "
+                  "end-post tuning."),
+    "long": (12, "The shared end section with two more tiles (X3 and X3.2, 320 and 370 likes)."),
+    "tall": (15, "The shared end section with five more tiles (up to X3.8 and 570 likes)."),
 }
 
 # PlayerController._ForwardMaxSpeed in scenes/Game.json, metres a second.
@@ -224,8 +226,9 @@ def build(number, layout):
     return {"root": root}
 
 
-def end_section(tiles, comment):
-    """The shared end section with tiles added after its ten, in the same pattern."""
+def end_section(tiles, comment, holder):
+    """The shared end section with tiles added after its ten, in the same pattern, and the
+    holder's end-post tuning."""
     extra = []
     for k in range(10, tiles):
         posts = [("EndPost L", -3.2), ("EndPost R", 3.2)] if k % 2 == 0 else [("EndPost R", 3.2)]
@@ -237,8 +240,11 @@ def end_section(tiles, comment):
             + [{"prefab": "prefabs/track/end_system_post.json", "name": n, "position": [x, 0, 3]}
                for n, x in posts],
         })
-    return {"root": {"prefab": "prefabs/end_system.json", "name": "EndSystem",
-                     "comment": comment, "children": extra}}
+    root = {"prefab": "prefabs/end_system.json", "name": "EndSystem", "comment": comment,
+            "components": [{"type": "TileChilds", "fields": holder}]}
+    if extra:
+        root["children"] = extra
+    return {"root": root}
 
 
 def dump(doc):
@@ -281,12 +287,9 @@ def main():
         rel = "prefabs/levels/level_%02d.json" % i
         paths.append(rel)
         outputs[os.path.join(CONTENT, rel)] = dump(build(i, layout))
-    outputs[os.path.join(LEVELS, "end", "end_long.json")] = dump(end_section(
-        12, "The shared end section with two more tiles (X3 and X3.2, 320 and 370 likes): "
-            "written by tools/levels/make_levels.py."))
-    outputs[os.path.join(LEVELS, "end", "end_tall.json")] = dump(end_section(
-        15, "The shared end section with five more tiles (up to X3.8 and 570 likes): "
-            "written by tools/levels/make_levels.py."))
+    for name, (tiles, what) in END_TILES.items():
+        outputs[os.path.join(LEVELS, "end", "end_%s.json" % name)] = dump(end_section(
+            tiles, what + " Written by tools/levels/make_levels.py.", layouts.END_POSTS[name]))
     outputs[GAME] = game_scene(paths)
     stale = []
     for path, text in outputs.items():

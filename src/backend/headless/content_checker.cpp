@@ -6,6 +6,7 @@
 #include <set>
 
 #include "backend/headless/bot.h"
+#include "backend/headless/level_checker.h"
 #include "backend/headless/script_player.h"
 #include "host/core/engine.h"
 #include "host/core/scene_loader.h"
@@ -164,6 +165,8 @@ ContentReport CheckContent(const fs::path& folder, const std::vector<ContentFile
             if (root != nullptr) CheckAnimators(*root, label, controllers, problems);
         });
     }
+    for (const std::string& e : CheckLevels(engine, folder))
+        problems.Add(e);
     for (const fs::path& file : JsonFiles(folder / "scenes", false)) {
         const std::string label = fs::relative(file, folder).generic_string();
         CheckFile(report, problems, label, [&] {

@@ -114,6 +114,9 @@ void PlayerController::OnBonusTile(BonusTile& tile) {
 
 void PlayerController::OnHitPostItem(PostItem& post) {
     const int v = post._LikeNumber;
+    // Running into a post moves likes only; its money comes from thrown likes alone.
+    host::Trace::Emit("postunpaid",
+                      {{"object", post.gameObject().name()}, {"number", v}, {"by", "runner"}});
     _CurrentCount = util::SaturatingAdd(_CurrentCount, v);
     if (_CurrentCount <= 0) {
         EmitCount();

@@ -8,9 +8,11 @@
 #include "game/player/throw_item.h"
 #include "game/track/gate.h"
 #include "host/core/engine.h"
+#include "host/core/field_traits.h"
 #include "host/core/log.h"
 #include "host/core/pools.h"
 #include "host/core/scene_object.h"
+#include "host/core/trace.h"
 
 namespace {
 
@@ -41,20 +43,27 @@ void PlayerController::OnGateHit(const Gate& gate) {
         case MultiplierType::IncreaseRange:
             _CurrentRange = util::Clamp(_CurrentRange + v * _GateRangeEffectivness, _RangeRange.min,
                                         _RangeRange.max);
-            return;
+            break;
         case MultiplierType::DecreaseRange:
             _CurrentRange = util::Clamp(_CurrentRange - v * _GateRangeEffectivness, _RangeRange.min,
                                         _RangeRange.max);
-            return;
+            break;
         case MultiplierType::IncreaseFireRate:
             _CurrentFireRate += v * _GateFireRateEffectivness;
             SetThrowInterval();
-            return;
+            break;
         case MultiplierType::DecreaseFireRate:
             _CurrentFireRate -= v * _GateFireRateEffectivness;
             SetThrowInterval();
-            return;
+            break;
     }
+    host::Trace::Emit(
+        "gate_taken",
+        {{"object", gate.gameObject().name()},
+         {"type", host::WriteEnumValue(static_cast<int>(gate.type), typeid(MultiplierType))},
+         {"value", v},
+         {"range", _CurrentRange},
+         {"fire_rate", _CurrentFireRate}});
 }
 
 host::Routine PlayerController::Shoot() {
@@ -87,4 +96,9 @@ void PlayerController::Throw() {
     item->_Value = _ThrowValue;
     item->Initialize();
     copy->SetActive(true);
+    // Several a second: the fields are built only for a listening trace.
+    if (host::Trace::IsListening()) {
+        const util::Vec3 at = copy->node().position();
+        host::Trace::Emit("throw", {{"value", _ThrowValue}, {"x", at.x}, {"z", at.z}});
+    }
 }

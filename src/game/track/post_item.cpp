@@ -94,6 +94,10 @@ void PostItem::OnTriggerEnter(host::Collider& other) {
             controller->ShowMoneyAnim(at != nullptr ? at->position() : transform().position(),
                                       isViral);
         }
+    } else {
+        host::Trace::Emit(
+            "postunpaid",
+            {{"object", gameObject().name()}, {"number", _LikeNumber}, {"by", "throw"}});
     }
     ReturnToPool(*like);
     StartHitPulse();

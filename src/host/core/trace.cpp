@@ -120,6 +120,10 @@ bool Trace::IsOpen() {
     return State().file.is_open();
 }
 
+bool Trace::IsListening() {
+    return Listening(State());
+}
+
 void Trace::SetClock(Clock clock) {
     State().clock = std::move(clock);
 }

@@ -35,6 +35,9 @@ class Trace {
     static bool Open(const std::string& path);
     static void Close();
     static bool IsOpen();
+    // Whether an event emitted now is kept (a file is open or a listener listens): a caller
+    // that emits often checks it first, so that an idle trace costs it no fields either.
+    static bool IsListening();
 
     // The engine installs its clock; without one (or after SetClock(nullptr)) every event reads
     // time 0, frame 0.

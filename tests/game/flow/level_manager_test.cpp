@@ -63,6 +63,17 @@ TEST_F(FlowTest, AListSetBeforeTheFirstFrameIsCountedAgain) {
     EXPECT_EQ(levels->_ActiveLevel->object().name(), "Level1");
 }
 
+// A count larger than the list (set by hand after the first frame) is refused, not read past.
+TEST_F(FlowTest, ACountBeyondTheListCreatesNoLevel) {
+    Build(3);
+    Frames(1);
+    levels->_MaxLevel = 5;
+    levels->_ExternalLevel = 5;
+    host::LogCapture log;
+    levels->SetLevel();
+    EXPECT_TRUE(log.Contains("is more than the 3 templates"));
+}
+
 TEST_F(FlowTest, OverrideStartsAndSavesItsLevel) {
     Build(20);
     levels->_OverrideLevel = true;

@@ -278,6 +278,7 @@ TEST_F(ContactsTest, TwoGateHalvesAtTheSameZTakeEffectOnce) {
 TEST_F(ContactsTest, PostsChangeTheCount) {
     Run(5);
     host::LogCapture log;
+    host::TraceCapture trace;
     auto* zero = Track("PostItem")->AddComponent<PostItem>();
     Enter(zero->gameObject());
     EXPECT_TRUE(log.Contains("Flipped"));  // a post of 0 still spins
@@ -289,6 +290,13 @@ TEST_F(ContactsTest, PostsChangeTheCount) {
     loss->_LikeNumber = -5;
     Enter(loss->gameObject());
     EXPECT_EQ(state(), GameState::Failed);
+    // Running into a post never pays money, whatever its number.
+    const auto unpaid = trace.Named("postunpaid");
+    ASSERT_EQ(unpaid.size(), 2u);
+    EXPECT_EQ(unpaid[0]["number"], 0);
+    EXPECT_EQ(unpaid[1]["number"], -5);
+    EXPECT_EQ(unpaid[1]["by"], "runner");
+    EXPECT_EQ(trace.Count("money"), 0);
 }
 
 TEST_F(ContactsTest, SecondLikeItemWithinATenthIsIgnoredAndStays) {

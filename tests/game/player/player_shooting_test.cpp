@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 
 #include "backend/headless/simulated_haptics.h"
@@ -9,6 +10,7 @@
 #include "game/player/throw_item.h"
 #include "game/track/gate.h"
 #include "host/core/pools.h"
+#include "host/core/trace.h"
 #include "host/platform/haptics_service.h"
 #include "scene/despawn_to_pool.h"
 
@@ -144,6 +146,7 @@ TEST_F(ShootingTest, GatesChangeRangeAndFireRateWithinTheirLimits) {
         {MultiplierType::IncreaseFireRate, 100, 50, 10},
         {MultiplierType::DecreaseFireRate, 100, 50, 0.5f},
     };
+    host::TraceCapture trace;
     for (const Case& c : cases) {
         player->OnGateHit(MakeGate(c.type, c.value));
         EXPECT_FLOAT_EQ(player->_CurrentRange, c.range)
@@ -151,7 +154,32 @@ TEST_F(ShootingTest, GatesChangeRangeAndFireRateWithinTheirLimits) {
         EXPECT_FLOAT_EQ(player->_CurrentFireRate, c.rate);
         EXPECT_FLOAT_EQ(player->_ThrowInterval, 1 / c.rate);
         EXPECT_FLOAT_EQ(player->throwExtraWait, 5 * (1 / c.rate) / 2);
+        // The trace shows the runner as the gate left it, limits applied.
+        const auto taken = trace.Named("gate_taken");
+        ASSERT_FALSE(taken.empty());
+        EXPECT_EQ(taken.back()["object"], "Gate");
+        EXPECT_FLOAT_EQ(taken.back()["value"].get<float>(), c.value);
+        EXPECT_FLOAT_EQ(taken.back()["range"].get<float>(), c.range);
+        EXPECT_FLOAT_EQ(taken.back()["fire_rate"].get<float>(), c.rate);
     }
+    const auto taken = trace.Named("gate_taken");
+    ASSERT_EQ(taken.size(), std::size(cases));
+    EXPECT_EQ(taken[0]["type"], "IncreaseRange");
+    EXPECT_EQ(taken[5]["type"], "DecreaseFireRate");
+}
+
+TEST_F(ShootingTest, EachThrowIsTracedWithItsValueAndPlace) {
+    host::TraceCapture trace;
+    StartShooting();
+    player->transform().SetPosition({1.5f, 0, player->transform().position().z});
+    Frames(31);  // the second throw at 0.5 s
+    const auto throws = trace.Named("throw");
+    ASSERT_EQ(throws.size(), Flying().size());
+    ASSERT_EQ(throws.size(), 2u);
+    EXPECT_EQ(throws[0]["value"], 4);
+    EXPECT_FLOAT_EQ(throws[0]["x"].get<float>(), 0);
+    EXPECT_FLOAT_EQ(throws[1]["x"].get<float>(), 1.5f);
+    EXPECT_FLOAT_EQ(throws[1]["z"].get<float>(), Flying().back()->gameObject().node().position().z);
 }
 
 TEST_F(ShootingTest, GatePlaysTheMediumHapticWhenVibrationIsOn) {

@@ -175,8 +175,15 @@ TEST_F(PostItemTest, PaysOnlyWhileTheNumberStaysPositive) {
     EXPECT_EQ(NegativeText(), "");
     EXPECT_EQ(trace.Count("postpaid"), 0);
     EXPECT_EQ(trace.Count("money"), 0);
+    const auto unpaid = trace.Named("postunpaid");
+    ASSERT_EQ(unpaid.size(), 2u);
+    EXPECT_EQ(unpaid[0]["object"], "Post");
+    EXPECT_EQ(unpaid[0]["number"], -1);
+    EXPECT_EQ(unpaid[1]["number"], 0);
+    EXPECT_EQ(unpaid[1]["by"], "throw");
 
     Throw(1);
+    EXPECT_EQ(trace.Count("postunpaid"), 2);
     ASSERT_EQ(trace.Count("postpaid"), 1);
     const auto paid = trace.Named("postpaid")[0];
     EXPECT_EQ(paid["object"], "Post");
