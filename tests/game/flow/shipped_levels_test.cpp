@@ -43,7 +43,9 @@ struct Lists {
 
 Lists GameLists() {
     Lists l;
-    for (const auto& root : Read("scenes/Game.json")["objects"]) {
+    // Held in a local: a range over a member of the temporary would outlive the temporary.
+    const nlohmann::json scene = Read("scenes/Game.json");
+    for (const auto& root : scene["objects"]) {
         Walk(root, [&](const nlohmann::json& o) {
             if (const auto* f = Fields(o, "LevelManager")) l.levels = (*f)["_Levels"];
             if (const auto* f = Fields(o, "EnvManager")) l.envs = (*f)["_EnvGroups"];
