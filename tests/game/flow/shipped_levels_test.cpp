@@ -29,9 +29,14 @@ void Walk(const nlohmann::json& o, const std::function<void(const nlohmann::json
         Walk(c, visit);
 }
 
+// A pointer into `o` itself: a copy of its components (as value() gives) dies on return.
 const nlohmann::json* Fields(const nlohmann::json& o, const std::string& type) {
-    for (const auto& c : o.value("components", nlohmann::json::array())) {
-        if (c["type"] == type) return &c["fields"];
+    const auto components = o.find("components");
+    if (components == o.end()) return nullptr;
+    for (const auto& c : *components) {
+        if (c.value("type", "") != type) continue;
+        const auto fields = c.find("fields");
+        return fields == c.end() ? nullptr : &*fields;
     }
     return nullptr;
 }
@@ -103,6 +108,7 @@ TEST(ShippedLevelsTest, TheListUsesEveryKindOfTrackObject) {
         if (!base.empty()) {
             Walk(Read(base)["root"], [&](const nlohmann::json& o) {
                 tiles += o.value("prefab", "") == "prefabs/track/bonus_tile.json" ? 1 : 0;
+                posts += o.value("prefab", "") == "prefabs/track/end_system_post.json" ? 1 : 0;
             });
         }
         EXPECT_GE(tiles, 10) << end;
