@@ -104,7 +104,7 @@ LEVELS = [
         (148, [("g", L, "R-", 10), ("g", R, "R+", 20)]),
         (164, [("i", 0, 25), ("$", 0)]),
     ]},
-    # --- 6-10, park: every kind of gate, small tolls across the road, posts to shoot up ------
+    # --- 6-10, park: every kind of gate, small squeezes, posts to shoot up ------------------
     {"name": "ParkGates", "finish": 180, "rows": [
         (20, [("i", -1, 15), ("i", 1, 5)]),
         (36, [("g", L, "F-", 1), ("g", R, "R-", 10)]),
@@ -230,7 +230,7 @@ LEVELS = [
         (164, [("s", 2, -2, 25, 2)]),
         (180, [("i", -2, 15), ("i", 0, -20), ("i", 2, 15)]),
     ]},
-    # --- 16-20, city again: fewer free lanes, bigger tolls, posts that cost ------------------
+    # --- 16-20, city again: fewer free lanes, bigger squeezes, posts that cost ---------------
     {"name": "Rush", "finish": 200, "end": "long", "rows": [
         (20, [("i", -2, 20), ("i", 0, -10), ("i", 2, 10)]),
         (36, [("i", -2, -10), ("i", 0, -10), ("i", 2, 20)]),

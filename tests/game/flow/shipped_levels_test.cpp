@@ -29,14 +29,10 @@ void Walk(const nlohmann::json& o, const std::function<void(const nlohmann::json
         Walk(c, visit);
 }
 
-// A pointer into `o` itself: a copy of its components (as value() gives) dies on return.
 const nlohmann::json* Fields(const nlohmann::json& o, const std::string& type) {
-    const auto components = o.find("components");
-    if (components == o.end()) return nullptr;
-    for (const auto& c : *components) {
-        if (c.value("type", "") != type) continue;
-        const auto fields = c.find("fields");
-        return fields == c.end() ? nullptr : &*fields;
+    if (!o.contains("components")) return nullptr;
+    for (const auto& c : o["components"]) {
+        if (c["type"] == type) return &c["fields"];
     }
     return nullptr;
 }
@@ -48,7 +44,6 @@ struct Lists {
 
 Lists GameLists() {
     Lists l;
-    // Held in a local: a range over a member of the temporary would outlive the temporary.
     const nlohmann::json scene = Read("scenes/Game.json");
     for (const auto& root : scene["objects"]) {
         Walk(root, [&](const nlohmann::json& o) {
