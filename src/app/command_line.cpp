@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 // checks, so that each mistake gets a sentence of its own.
 struct Texts {
     std::string seconds, scene, content, dataDir, seed, trace, script, platform, checkContent,
-        botProfile, levels, complete, window, screenshot, at, author, runs, out, jobs, report;
+        botProfile, levels, complete, window, screenshot, at, author, record, runs, out, jobs,
+        report;
 };
 
 struct OptionShape {
@@ -36,7 +37,7 @@ constexpr OptionShape kOptionShapes[] = {
     {"--levels", true},    {"--verbose", false},      {"--window", true}, {"--fullscreen", false},
     {"--stats", false},    {"--screenshot", true},    {"--at", true},     {"--author", true},
     {"--complete", true},  {"--simulate", false},     {"--runs", true},   {"--out", true},
-    {"--jobs", true},      {"--report", true},
+    {"--jobs", true},      {"--report", true},        {"--record", true}, {"--hash", false},
 };
 
 // What each option's value must be, as the message says it.
@@ -48,6 +49,7 @@ const std::map<std::string, std::string, std::less<>> kWants = {
     {"--seed", "a whole number from 0 to 18446744073709551615"},
     {"--script", "a file"},
     {"--trace", "a file to write"},
+    {"--record", "a file to write, in a folder that exists"},
     {"--platform", "desktop, android or ios"},
     {"--check-content", "a folder"},
     {"--bot-profile", "a file"},
@@ -249,6 +251,7 @@ std::optional<std::string> ReadValues(const Texts& t, const CLI::App& app, Optio
         if (!fs::is_regular_file(file, ec))
             return MustBe("--scene", t.scene, "has no file " + file.string());
         o.scene = t.scene;
+        o.sceneGiven = true;
     }
     if (given("--data-dir")) {
         std::error_code ec;
@@ -268,10 +271,22 @@ std::optional<std::string> ReadValues(const Texts& t, const CLI::App& app, Optio
         o.script = t.script;
     }
     if (given("--trace")) o.trace = t.trace;
+    if (given("--record")) {
+        std::error_code ec;
+        const fs::path parent = fs::absolute(t.record, ec).parent_path();
+        if (t.record.empty() || fs::is_directory(t.record, ec))
+            return MustBe("--record", t.record, "is not a file name");
+        if (!fs::is_directory(parent, ec))
+            return MustBe("--record", t.record, "is in no folder that exists");
+        if (given("--script") && fs::equivalent(t.record, t.script, ec))
+            return MustBe("--record", t.record, "is the --script file");
+        o.record = t.record;
+    }
     if (given("--platform")) {
         if (t.platform != "desktop" && t.platform != "android" && t.platform != "ios")
             return MustBe("--platform", t.platform, "is none of them");
         o.platform = t.platform;
+        o.platformGiven = true;
     }
     if (given("--check-content")) {
         if (auto p = CheckExisting("--check-content", t.checkContent, true)) return p;
@@ -369,6 +384,11 @@ void Describe(CLI::App& app, Options& o, Texts& t) {
         ->type_name("FILE");
     app.add_option("--trace", t.trace, "Write trace events as JSON lines to this file")
         ->type_name("FILE");
+    app.add_option("--record", t.record,
+                   "Write everything that came from outside during the run to a script that "
+                   "--headless --script replays")
+        ->type_name("FILE");
+    app.add_flag("--hash", o.hash, "Print a hash of the game's state at the end of the run");
     app.add_option("--platform", t.platform, "Platform to behave as: desktop, android or ios")
         ->type_name("NAME");
     app.add_option("--check-content", t.checkContent,

@@ -14,12 +14,18 @@ struct Options {
     double seconds = 10;
     bool secondsGiven = false;
     std::string scene = "Game";
+    bool sceneGiven = false;
     std::string content = "content";
     std::string dataDir;
     std::optional<std::uint64_t> seed;
     std::string trace;
     std::string script;
     std::string platform = "desktop";
+    bool platformGiven = false;
+    // --record: the script to write of what came from outside during the run.
+    std::string record;
+    // --hash: print the state hash at the end of the run.
+    bool hash = false;
     std::string checkContent;
     // --author: a prefab or scene file, relative to the content folder, to run the authoring
     // step of and write back.

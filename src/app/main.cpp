@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <optional>
 
 #include "app/balance_simulator.h"
 #include "app/child_processes.h"
@@ -12,6 +14,8 @@
 #include "backend/headless/content_checker.h"
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
+#include "backend/headless/recorder.h"
+#include "backend/headless/state_hash.h"
 #include "backend/sdl/desktop_platform.h"
 #include "backend/sdl/openal_audio_sink.h"
 #include "backend/sdl/window_runner.h"
@@ -21,7 +25,9 @@
 #include "host/host_types.h"
 #include "host/io/authoring.h"
 #include "host/io/files.h"
+#include "host/platform/link_service.h"
 #include "host/platform/platform.h"
+#include "host/platform/wall_clock.h"
 #include "ui/random_name.h"
 #include "util/random.h"
 
@@ -43,6 +49,31 @@ int RunContentCheck(const std::string& folder) {
     fmt::print("{}: {} files checked, {} problem(s)\n", folder, report.filesChecked,
                report.errors.size());
     return report.ok() ? 0 : 1;
+}
+
+// What a run is made of beside its input: from the command line, else from a recording played
+// as the script.
+struct RunSetup {
+    std::uint64_t seed = util::Random::kDefaultSeed;
+    std::string scene;
+    std::string platform;
+    std::string adverts = "simulated";
+};
+
+RunSetup SetupOf(const app::Options& o, const headless::ScriptPlayer* script) {
+    RunSetup setup;
+    setup.scene = o.scene;
+    setup.platform = o.platform;
+    if (o.seed) {
+        setup.seed = *o.seed;
+    } else if (script != nullptr && script->seed()) {
+        setup.seed = *script->seed();
+    }
+    if (script == nullptr) return setup;
+    if (!o.sceneGiven && !script->scene().empty()) setup.scene = script->scene();
+    if (!o.platformGiven && !script->platform().empty()) setup.platform = script->platform();
+    setup.adverts = script->adverts();
+    return setup;
 }
 
 host::PlatformKind PlatformFromName(const std::string& name) {
@@ -114,42 +145,132 @@ bool LoadBot(const app::Options& o, headless::Bot& bot) {
     return true;
 }
 
+// The time of day of a headless run: a recording's readings in their order, then a clock of the
+// run's own that starts at midnight with it, so that a run comes out the same whenever it runs.
+class HeadlessClock {
+  public:
+    HeadlessClock(host::Engine& engine, const std::vector<int>& recorded)
+        : readings_(recorded.begin(), recorded.end()) {
+        host::WallClock::SetSource([this, &engine] {
+            if (readings_.empty()) return static_cast<int>(engine.clock().unscaledTime()) % 60;
+            const int second = readings_.front();
+            readings_.pop_front();
+            return second;
+        });
+    }
+    ~HeadlessClock() { host::WallClock::SetSource(nullptr); }
+    HeadlessClock(const HeadlessClock&) = delete;
+    HeadlessClock& operator=(const HeadlessClock&) = delete;
+
+  private:
+    std::deque<int> readings_;
+};
+
+// --record: the recorder of the run, with what the run is made of written at its top; false
+// with the reason printed when the file cannot be written.
+bool StartRecording(headless::Recorder& recorder, host::Engine& engine, const RunSetup& setup) {
+    std::string error;
+    if (!recorder.Start(error)) {
+        std::fprintf(stderr, "viralrush: %s\n", error.c_str());
+        return false;
+    }
+    recorder.SetHeader("seed", setup.seed);
+    recorder.SetHeader("scene", setup.scene);
+    recorder.SetHeader("platform", setup.platform);
+    recorder.SetHeader("adverts", setup.adverts);
+    // The progress the run starts from, so that the recording alone replays it.
+    recorder.SetHeader("files", headless::Recorder::DataFilesJson(host::Files::DataFolder()));
+    recorder.Attach(engine);
+    return true;
+}
+
+void FinishRecording(headless::Recorder& recorder, const std::string& file) {
+    std::string error;
+    if (recorder.Finish(error)) {
+        fmt::print("recorded {} frames: {}\n", recorder.frames(), file);
+    } else {
+        std::fprintf(stderr, "viralrush: the recording was not written: %s\n", error.c_str());
+    }
+}
+
+void PrintHash(host::Engine& engine) {
+    fmt::print("hash {}\n",
+               headless::HashText(headless::HashRunState(engine, host::Files::DataFolder())));
+    std::fflush(stdout);
+}
+
 int RunHeadless(const app::Options& o) {
     // The folder first, so that a game refused because another one plays in the folder touches
     // nothing of that one (its trace file, say).
     if (!PrepareData(o)) return 2;
+    headless::ScriptPlayer script;
+    if (!o.script.empty() && !script.Load(o.script)) {
+        PrintErrors(script.errors());
+        return 1;
+    }
+    const RunSetup setup = SetupOf(o, o.script.empty() ? nullptr : &script);
+    if (std::string error; !script.PutFiles(error)) {
+        std::fprintf(stderr, "viralrush: %s\n", error.c_str());
+        return 1;
+    }
     if (!o.trace.empty() && !host::Trace::Open(o.trace)) return 1;
-    host::Platform::SetKind(PlatformFromName(o.platform));
+    host::Platform::SetKind(PlatformFromName(setup.platform));
     headless::HeadlessPlatform platform;
+    // A recording from the window replays with the window's advert card (and its other
+    // overlays), pressed where the player pressed them; links still only go to the trace.
+    headless::Recorder recorder(o.record);
+    std::optional<sdl::DesktopPlatform> overlays;
+    if (setup.adverts == "card") {
+        overlays.emplace();
+        host::LinkService::SetCurrent(&platform.links);
+        script.SetOverlayPress([&](util::Vec2 p, int w, int h) {
+            if (!o.record.empty()) recorder.NoteOverlayPress(p, w, h);
+            overlays->Press(p, w, h);
+        });
+    }
     host::Engine engine;
+    const HeadlessClock clock(engine, script.clockSeconds());
     headless::RunOptions run;
     run.seconds = o.RunSeconds();
-    run.scene = o.scene;
+    // A recording's frames say how long it ran.
+    if (script.hasFrames() && !o.secondsGiven && !o.bot) run.seconds = 1e12;
+    run.scene = setup.scene;
     run.content = o.content;
-    run.seed = o.seed;
+    // A recorded run seeds the generator itself, so that its replay starts from the same state.
+    const bool seeded = o.seed.has_value() || script.seed().has_value() || !o.record.empty();
+    if (seeded) run.seed = setup.seed;
+    run.screen = script.screen();
     headless::HeadlessRunner runner(engine, run);
     runner.SetLevelListener(PrintLevel);
-    headless::ScriptPlayer script;
+    headless::Bot bot;
+    if (!o.record.empty()) {
+        if (!StartRecording(recorder, engine, setup)) return 1;
+        for (const nlohmann::json& ad : script.adEntries())
+            recorder.NoteStep(ad);
+        script.SetStepListener(
+            [&recorder](const nlohmann::json& step) { recorder.NoteStep(step); });
+        bot.SetCallListener([&recorder](const host::Component& c, const std::string& operation) {
+            recorder.NoteCall(c, operation);
+        });
+        runner.SetFrameListener([&recorder](double dt) { recorder.NoteFrame(dt); });
+    }
     if (!o.script.empty()) {
-        if (!script.Load(o.script)) {
-            PrintErrors(script.errors());
-            return 1;
-        }
         script.ApplyAdOutcomes(platform.ads);
         runner.SetScript(&script);
     }
-    headless::Bot bot;
     if (o.bot) {
         if (!LoadBot(o, bot)) return 1;
         runner.SetBot(&bot);
     }
     const headless::RunSummary s = runner.Run();
     host::Trace::Close();
+    if (!o.record.empty()) FinishRecording(recorder, o.record);
     if (!s.ok) {
         std::fprintf(stderr, "viralrush: %s\n", s.error.c_str());
         return 1;
     }
     PrintSummary(o, s, engine.scene().name());
+    if (o.hash) PrintHash(engine);
     if (o.bot && o.levels > 0 && !bot.done()) {
         std::fprintf(stderr, "viralrush: the bot %s %d of %d level(s) within %.0f s of game time\n",
                      o.countCompleted ? "completed" : "played",
@@ -216,20 +337,28 @@ sdl::WindowOptions WindowOptionsFrom(const app::Options& o) {
 // input path) until the window is closed.
 int RunWindow(const app::Options& o) {
     if (!PrepareData(o)) return 2;
+    headless::ScriptPlayer script;
+    if (!o.script.empty() && !script.Load(o.script)) {
+        PrintErrors(script.errors());
+        return 1;
+    }
+    const RunSetup setup = [&] {
+        RunSetup s = SetupOf(o, nullptr);
+        s.adverts = "card";
+        return s;
+    }();
     if (!o.trace.empty() && !host::Trace::Open(o.trace)) return 1;
     host::Platform::SetKind(PlatformFromName(o.platform));
     sdl::DesktopPlatform platform;
     host::Engine engine;
-    sdl::WindowRunner runner(engine, platform, WindowOptionsFrom(o));
-    runner.SetAudioSinkFactory([](std::string& warning) { return sdl::MakeOpenAlSink(warning); });
-    headless::ScriptPlayer script;
-    headless::Bot bot;
-    if (!o.script.empty()) {
-        if (!script.Load(o.script)) {
-            PrintErrors(script.errors());
-            return 1;
-        }
+    sdl::WindowOptions options = WindowOptionsFrom(o);
+    if (!o.record.empty()) {
+        options.seed = setup.seed;
+        options.fixedWriteDelivery = true;
     }
+    sdl::WindowRunner runner(engine, platform, options);
+    runner.SetAudioSinkFactory([](std::string& warning) { return sdl::MakeOpenAlSink(warning); });
+    headless::Bot bot;
     if (o.bot) {
         if (!LoadBot(o, bot)) return 1;
         runner.SetStopWhen([&bot] { return bot.done(); });
@@ -238,8 +367,27 @@ int RunWindow(const app::Options& o) {
         if (!o.script.empty()) script.Feed(e, realTimeOfNextFrame);
         if (o.bot) bot.Feed(e);
     });
+    headless::Recorder recorder(o.record);
+    if (!o.record.empty()) {
+        if (!StartRecording(recorder, engine, setup)) return 1;
+        script.SetStepListener(
+            [&recorder](const nlohmann::json& step) { recorder.NoteStep(step); });
+        bot.SetCallListener([&recorder](const host::Component& c, const std::string& operation) {
+            recorder.NoteCall(c, operation);
+        });
+        sdl::WindowRunner::Observer observer;
+        observer.frame = [&recorder](double dt) { recorder.NoteFrame(dt); };
+        observer.call = [&recorder](const host::Component& c, const std::string& operation) {
+            recorder.NoteCall(c, operation);
+        };
+        observer.overlayPress = [&recorder](util::Vec2 p, int w, int h) {
+            recorder.NoteOverlayPress(p, w, h);
+        };
+        runner.SetObserver(std::move(observer));
+    }
     headless::RunReport report(PrintLevel);
     const sdl::WindowSummary s = runner.Run();
+    if (!o.record.empty()) FinishRecording(recorder, o.record);
     if (!s.ok) {
         host::Trace::Close();
         std::fprintf(stderr, "viralrush: %s\n", s.error.c_str());
@@ -250,6 +398,7 @@ int RunWindow(const app::Options& o) {
     if (o.bot || !o.script.empty()) fmt::print("{}\n", headless::TotalsLine(report.totals()));
     fmt::print("scene '{}': {} frames, {:.2f} s of game time in {:.1f} s\n", engine.scene().name(),
                s.frames, s.gameSeconds, s.realSeconds);
+    if (o.hash) PrintHash(engine);
     return 0;
 }
 

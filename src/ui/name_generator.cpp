@@ -1,11 +1,11 @@
 #include "ui/name_generator.h"
 
 #include <cmath>
-#include <ctime>
 #include <limits>
 
 #include "host/core/engine.h"
 #include "host/core/log.h"
+#include "host/platform/wall_clock.h"
 
 namespace {
 
@@ -22,13 +22,6 @@ constexpr NameForm kForms[] = {
     {Sex::Female, 0, false},
     {Sex::Male, 0, false},
 };
-
-int LocalSecond() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (!localtime_r(&now, &local)) return 0;
-    return local.tm_sec;
-}
 
 // Truncates toward zero without leaving the int range (a float conversion out of range would be
 // undefined).
@@ -101,7 +94,7 @@ std::vector<std::string> NameGenerator::GetRandomName(int count) {
 }
 
 int NameGenerator::CurrentSecond() const {
-    return secondSource ? secondSource() : LocalSecond();
+    return secondSource ? secondSource() : host::WallClock::LocalSecond();
 }
 
 std::string NameGenerator::NameInRandomForm() {

@@ -21,6 +21,10 @@ TEST(CommandLineTest, EveryMistakeGetsItsOwnSentenceAndStatusTwo) {
     const std::string seed = "--seed must be a whole number from 0 to 18446744073709551615; ";
     const std::string levels = "--levels must be a whole number from 1 to 2147483647; ";
     const std::string seconds = "--seconds must be a number above 0; ";
+    // A value as a message quotes it, cut after 40 characters.
+    const auto quoted = [](const std::string& v) {
+        return v.size() <= 40 ? "'" + v + "'" : "'" + v.substr(0, 40) + "...'";
+    };
     const std::string window =
         "--window must be a size in pixels, WIDTHxHEIGHT, each from 64 to 16384; ";
     const std::vector<Case> cases = {
@@ -109,6 +113,14 @@ TEST(CommandLineTest, EveryMistakeGetsItsOwnSentenceAndStatusTwo) {
              kContent},
         {{"--author", "prefabs/patterns/like_block.json", "--headless"},
          "--headless does not go with --author"},
+        {{"--record", "/nope/run.json"},
+         "--record must be a file to write, in a folder that exists; '/nope/run.json' is in no "
+         "folder that exists"},
+        {{"--record", "/"},
+         "--record must be a file to write, in a folder that exists; '/' is not a file name"},
+        {{"--script", kContent + "/bot.json", "--record", kContent + "/../content/bot.json"},
+         "--record must be a file to write, in a folder that exists; " +
+             quoted(kContent + "/../content/bot.json") + " is the --script file"},
         {{"--screenshot", "a.png"}, "--screenshot needs --at"},
         {{"--at", "2"}, "--at needs --screenshot"},
         {{"--screenshot", "a.png", "--at", "-1"},

@@ -1191,6 +1191,7 @@ void Bot::RunAction(host::Engine& engine) {
             host::Log::Warning("bot: no active '" + a.object + "' with operation '" + a.operation +
                                "' to " + what);
         } else {
+            if (onCall_) onCall_(*c, a.operation);
             host::CallOperation(*c, a.operation);
         }
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -226,6 +227,11 @@ class Bot {
         levels_ = levels;
         completedOnly_ = completedOnly;
     }
+    // Hears each operation the bot calls on the scene itself (its taps go through the input), so
+    // that a recording of the run can make the same call without the bot.
+    void SetCallListener(std::function<void(const host::Component&, const std::string&)> l) {
+        onCall_ = std::move(l);
+    }
     // Looks at the scene and queues this frame's input and actions; nothing once done().
     void Feed(host::Engine& engine);
 
@@ -274,6 +280,7 @@ class Bot {
     void RunAction(host::Engine& engine);
 
     Profile profile_;
+    std::function<void(const host::Component&, const std::string&)> onCall_;
     std::vector<std::string> errors_;
     int levels_ = 0;
     bool completedOnly_ = false;

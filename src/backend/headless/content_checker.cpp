@@ -6,6 +6,7 @@
 #include <set>
 
 #include "backend/headless/bot.h"
+#include "backend/headless/empty_reference_report.h"
 #include "backend/headless/level_checker.h"
 #include "backend/headless/script_player.h"
 #include "host/core/engine.h"
@@ -188,6 +189,8 @@ ContentReport CheckContent(const fs::path& folder, const std::vector<ContentFile
             problems.Add(errors);
         });
     }
+    for (const std::string& e : ReportEmptyReferences(engine, folder))
+        problems.Add(e);
     for (const fs::path& file : JsonFiles(folder / "scripts", false)) {
         CheckFile(report, problems, file.string(), [&] {
             ScriptPlayer script;

@@ -1,7 +1,8 @@
 // Checks a whole content folder the way the game would load it: every scene in scenes/, every
 // prefab under prefabs/, every animation controller in animations/ (and that each Animator of a
 // scene or prefab names one that loads, whose curves find their nodes), every script in scripts/,
-// the bot profile (bot.json), the files that layers above this one read (the names file, through
+// the references the game scene leaves empty (empty_reference_report.h), the bot profile
+// (bot.json), the files that layers above this one read (the names file, through
 // ContentFileCheck) and each level template's layout (level_checker.h), reporting each problem with
 // its file and place, without running anything. A file that cannot be checked at all is a problem
 // of its own; the check goes on with the next file.

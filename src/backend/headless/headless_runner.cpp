@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "host/core/log.h"
+#include "host/platform/input.h"
 #include "util/random.h"
 
 namespace headless {
@@ -13,6 +14,10 @@ HeadlessRunner::HeadlessRunner(host::Engine& engine, RunOptions options)
 bool HeadlessRunner::Prepare(std::string& error) {
     engine_.SetContentFolder(options_.content);
     if (options_.seed) util::Random::SeedGlobal(*options_.seed);
+    if (options_.screen) {
+        engine_.Service<host::Input>().SetScreenSize(options_.screen->first,
+                                                     options_.screen->second);
+    }
     if (options_.scene.empty()) {
         engine_.LoadEmptyScene("Empty");
         return true;
@@ -25,12 +30,21 @@ bool HeadlessRunner::Prepare(std::string& error) {
 }
 
 void HeadlessRunner::Step() {
-    if (script_ != nullptr) script_->Feed(engine_, engine_.clock().unscaledTime() + options_.step);
+    const double dt = script_ != nullptr && script_->hasFrames()
+                          ? script_->FrameTime(engine_.clock().frameCount())
+                          : options_.step;
+    if (script_ != nullptr) script_->Feed(engine_, engine_.clock().unscaledTime() + dt);
     if (bot_ != nullptr) bot_->Feed(engine_);
     // The bot learns that the game went on from its last level only before a frame; that frame
     // would already set up a level it was not asked to play.
     if (bot_ != nullptr && bot_->done()) return;
-    engine_.Frame(options_.step);
+    if (onFrame_) onFrame_(dt);
+    engine_.Frame(dt);
+}
+
+bool HeadlessRunner::FramesLeft() const {
+    return script_ == nullptr || !script_->hasFrames() ||
+           engine_.clock().frameCount() < script_->frameCount();
 }
 
 RunSummary HeadlessRunner::Run() {
@@ -39,7 +53,7 @@ RunSummary HeadlessRunner::Run() {
     RunReport report(onLevel_);
     if (!Prepare(summary.error)) return summary;
     while (engine_.clock().time() + 1e-9 < options_.seconds && !engine_.quitRequested() &&
-           !(bot_ != nullptr && bot_->done())) {
+           !(bot_ != nullptr && bot_->done()) && FramesLeft()) {
         const double before = engine_.clock().time();
         Step();
         // Game time stopped (time scale 0) must not hang a headless run: real time bounds it too.
@@ -48,6 +62,11 @@ RunSummary HeadlessRunner::Run() {
             host::Log::Warning("Game time stands still; the headless run stops on real time");
             break;
         }
+    }
+    // What the recorded run did after its last frame (the bot's last call, say) happened
+    // before it quit.
+    if (script_ != nullptr && script_->hasFrames() && !FramesLeft()) {
+        script_->Feed(engine_, engine_.clock().unscaledTime());
     }
     engine_.Quit();
     const auto end = std::chrono::steady_clock::now();

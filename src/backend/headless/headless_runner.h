@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,7 +21,8 @@ struct RunOptions {
     double step = 1.0 / 60.0;  // real seconds per frame
     std::string scene;         // empty: an empty scene
     std::filesystem::path content = "content";
-    std::optional<uint64_t> seed;  // seeds the global random generator
+    std::optional<uint64_t> seed;               // seeds the global random generator
+    std::optional<std::pair<int, int>> screen;  // the screen in pixels; else 1080 x 1920
 };
 
 struct RunSummary {
@@ -42,10 +44,16 @@ class HeadlessRunner {
     RunSummary Run();
     // Loads the scene only; false (with the errors logged) when it does not load.
     bool Prepare(std::string& error);
-    // Runs one frame at the fixed step, first playing the script's steps due by then.
+    // Runs one frame at the fixed step (or at the script's frame time, when it gives them),
+    // first playing the script's steps due by then.
     void Step();
-    // Plays this script during the run (not owned; may be null).
+    // Plays this script during the run (not owned; may be null). A script with frame times
+    // sets the length of the run: its frames, unless the game time runs out first.
     void SetScript(ScriptPlayer* script) { script_ = script; }
+    // Hears the real seconds of each frame just before it runs (a recorder).
+    void SetFrameListener(std::function<void(double dt)> listener) {
+        onFrame_ = std::move(listener);
+    }
     // Lets the bot play during the run (not owned; may be null); the run ends early once the bot
     // is done.
     void SetBot(Bot* bot) { bot_ = bot; }
@@ -53,11 +61,15 @@ class HeadlessRunner {
     void SetLevelListener(RunReport::LevelListener listener) { onLevel_ = std::move(listener); }
 
   private:
+    // False once the script's frames are all played.
+    bool FramesLeft() const;
+
     host::Engine& engine_;
     RunOptions options_;
     ScriptPlayer* script_ = nullptr;
     Bot* bot_ = nullptr;
     RunReport::LevelListener onLevel_;
+    std::function<void(double)> onFrame_;
 };
 
 }  // namespace headless

@@ -5,16 +5,49 @@
 #include <fstream>
 #include <set>
 
+#include "backend/headless/recorder.h"
 #include "host/core/log.h"
 #include "host/core/registry.h"
 #include "host/core/scene_loader.h"
+#include "host/io/crypto.h"
+#include "host/io/files.h"
 #include "host/platform/input.h"
 #include "host/ui/ui_hit_test.h"
 
 namespace headless {
 namespace {
 
-const std::set<std::string, std::less<>> kActions = {"touch", "key", "tap", "call", "set", "ad"};
+const std::set<std::string, std::less<>> kActions = {
+    "touch", "key", "tap", "call", "set", "ad", "mouse", "screen", "overlay", "clock"};
+
+const std::pair<const char*, host::TouchPhase> kTouchPhases[] = {
+    {"down", host::TouchPhase::Began},       {"drag", host::TouchPhase::Moved},
+    {"still", host::TouchPhase::Stationary}, {"up", host::TouchPhase::Ended},
+    {"cancel", host::TouchPhase::Canceled},
+};
+
+bool ReadTouchPhase(const std::string& name, host::TouchPhase& phase) {
+    for (const auto& [n, p] : kTouchPhases) {
+        if (name == n) {
+            phase = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HasPoint(const nlohmann::json& e) {
+    return e.contains("x") && e["x"].is_number() && e.contains("y") && e["y"].is_number();
+}
+
+util::Vec2 PointOf(const nlohmann::json& e) {
+    return {e["x"].get<float>(), e["y"].get<float>()};
+}
+
+// A whole number from 1 to the largest screen side.
+bool IsSide(const nlohmann::json& v) {
+    return v.is_number_integer() && v.get<long long>() >= 1 && v.get<long long>() <= 1 << 20;
+}
 
 bool ReadKey(const std::string& name, host::Key& key) {
     static const std::pair<const char*, host::Key> kKeys[] = {
@@ -128,6 +161,11 @@ host::Component* FindComponent(host::SceneObject& o, const std::string& type,
 
 bool ScriptPlayer::Load(const std::filesystem::path& path) {
     nlohmann::json doc;
+    // What a recording that never finished left behind.
+    if (path.extension() == ".partial") {
+        if (!Recorder::ReadPartial(path, doc, errors_)) return false;
+        return LoadJson(doc, path.string());
+    }
     if (!host::SceneLoader::ReadJsonFile(path, doc, errors_)) return false;
     return LoadJson(doc, path.string());
 }
@@ -137,12 +175,149 @@ bool ScriptPlayer::LoadJson(const nlohmann::json& doc, const std::string& label)
         errors_.push_back(label + ": a script is an object with a list \"events\"");
         return false;
     }
+    CheckHeader(doc, label);
     int index = 0;
     for (const auto& entry : doc["events"])
         CheckStep(entry, index++, label);
     std::stable_sort(steps_.begin(), steps_.end(),
                      [](const Step& a, const Step& b) { return a.at < b.at; });
+    std::stable_sort(framed_.begin(), framed_.end(),
+                     [](const Step& a, const Step& b) { return a.frame < b.frame; });
     return errors_.empty();
+}
+
+bool ScriptPlayer::CheckHeader(const nlohmann::json& doc, const std::string& label) {
+    const size_t before = errors_.size();
+    auto fail = [&](const std::string& what) { errors_.push_back(label + ": " + what); };
+    if (const auto it = doc.find("seed"); it != doc.end()) {
+        if (it->is_number_unsigned() || (it->is_number_integer() && it->get<long long>() >= 0)) {
+            seed_ = it->get<std::uint64_t>();
+        } else {
+            fail("\"seed\" must be a whole number from 0 to 18446744073709551615");
+        }
+    }
+    for (const auto& [key, out] :
+         {std::pair<const char*, std::string*>{"scene", &scene_}, {"platform", &platform_}}) {
+        const auto it = doc.find(key);
+        if (it == doc.end()) continue;
+        if (!it->is_string() || it->get<std::string>().empty()) {
+            fail("\"" + std::string(key) + "\" must be a name");
+        } else {
+            *out = it->get<std::string>();
+        }
+    }
+    if (!platform_.empty() && platform_ != "desktop" && platform_ != "android" &&
+        platform_ != "ios") {
+        fail("\"platform\" must be desktop, android or ios");
+    }
+    if (const auto it = doc.find("screen"); it != doc.end()) {
+        if (it->is_array() && it->size() == 2 && IsSide((*it)[0]) && IsSide((*it)[1])) {
+            screen_ = std::make_pair((*it)[0].get<int>(), (*it)[1].get<int>());
+        } else {
+            fail("\"screen\" must be [width, height] in whole pixels");
+        }
+    }
+    if (const auto it = doc.find("adverts"); it != doc.end()) {
+        if (it->is_string() && (*it == "card" || *it == "simulated")) {
+            adverts_ = it->get<std::string>();
+        } else {
+            fail("\"adverts\" must be card or simulated");
+        }
+    }
+    if (const auto it = doc.find("frames"); it != doc.end()) CheckFrames(*it, label);
+    if (const auto it = doc.find("files"); it != doc.end()) CheckFiles(*it, label);
+    return errors_.size() == before;
+}
+
+bool ScriptPlayer::CheckFrames(const nlohmann::json& frames, const std::string& label) {
+    const std::string what =
+        "\"frames\" must be a list of frame times in seconds (each above 0, at most 1), or "
+        "{\"step\": seconds, \"count\": frames}";
+    auto valid = [](const nlohmann::json& v) {
+        return v.is_number() && v.get<double>() > 0 && v.get<double>() <= 1;
+    };
+    if (frames.is_array()) {
+        std::vector<double> times;
+        for (const auto& v : frames) {
+            if (!valid(v)) {
+                errors_.push_back(label + ": " + what);
+                return false;
+            }
+            times.push_back(v.get<double>());
+        }
+        frameCount_ = static_cast<long long>(times.size());
+        frameTimes_ = std::move(times);
+        return true;
+    }
+    const bool counted = frames.is_object() && frames.size() == 2 && frames.contains("step") &&
+                         valid(frames["step"]) && frames.contains("count") &&
+                         frames["count"].is_number_integer() &&
+                         frames["count"].get<long long>() >= 0;
+    if (!counted) {
+        errors_.push_back(label + ": " + what);
+        return false;
+    }
+    frameStep_ = frames["step"].get<double>();
+    frameCount_ = frames["count"].get<long long>();
+    return true;
+}
+
+bool ScriptPlayer::CheckFiles(const nlohmann::json& files, const std::string& label) {
+    if (!files.is_object()) {
+        errors_.push_back(label + ": \"files\" must map file names to their contents in Base64");
+        return false;
+    }
+    for (const auto& [name, text] : files.items()) {
+        const bool plainName =
+            !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+        host::Result<std::string> bytes =
+            text.is_string() ? host::Crypto::Base64Decode(text.get<std::string>())
+                             : host::Result<std::string>(host::Failure{"not text"});
+        if (!plainName || !bytes.ok()) {
+            errors_.push_back(label + ": \"files\": '" + name +
+                              "' must be a file name with its content in Base64");
+            return false;
+        }
+        files_.emplace_back(name, std::move(bytes).value());
+    }
+    hasFiles_ = true;
+    return true;
+}
+
+bool ScriptPlayer::PutFiles(std::string& error) const {
+    if (!hasFiles_) return true;
+    // The recorded run began with these files and no others.
+    for (const std::string& name : Recorder::DataFiles(host::Files::DataFolder())) {
+        const bool recorded = std::any_of(files_.begin(), files_.end(),
+                                          [&](const auto& f) { return f.first == name; });
+        if (recorded) continue;
+        error = "the data folder holds a " + name +
+                " the recorded run did not start with; replay into a fresh --data-dir";
+        return false;
+    }
+    for (const auto& [name, bytes] : files_) {
+        if (!host::Files::Exists(name)) continue;
+        const host::Result<std::string> held = host::Files::ReadAllText(name);
+        if (held.ok() && held.value() == bytes) continue;
+        error = "the data folder holds a " + name +
+                " of its own, which a replay would replace; replay into a fresh --data-dir";
+        return false;
+    }
+    for (const auto& [name, bytes] : files_) {
+        if (host::Files::Exists(name)) continue;
+        const host::Result<void> written = host::Files::WriteAllText(name, bytes);
+        if (!written.ok()) {
+            error = written.error();
+            return false;
+        }
+    }
+    return true;
+}
+
+double ScriptPlayer::FrameTime(long long index) const {
+    if (frameTimes_.empty()) return frameStep_;
+    const long long last = static_cast<long long>(frameTimes_.size()) - 1;
+    return frameTimes_[static_cast<size_t>(std::clamp(index, 0LL, last))];
 }
 
 void ScriptPlayer::CheckStep(const nlohmann::json& e, int index, const std::string& label) {
@@ -151,7 +326,18 @@ void ScriptPlayer::CheckStep(const nlohmann::json& e, int index, const std::stri
     if (!e.is_object()) return fail("expected an object");
     const std::string action = TextOr(e, "do", "");
     if (!kActions.contains(action)) {
-        return fail("\"do\" must be one of touch, key, tap, call, set, ad");
+        return fail(
+            "\"do\" must be one of touch, key, tap, call, set, ad, mouse, screen, overlay, "
+            "clock");
+    }
+    if (action == "clock") {
+        const auto it = e.find("second");
+        if (it == e.end() || !it->is_number_integer() || it->get<long long>() < 0 ||
+            it->get<long long>() > 60) {
+            return fail("\"second\" must be the second of a minute, 0 to 60");
+        }
+        clockSeconds_.push_back(it->get<int>());
+        return;
     }
     if (action == "ad") {
         AdUnitKind kind = AdUnitKind::Rewarded;
@@ -159,20 +345,45 @@ void ScriptPlayer::CheckStep(const nlohmann::json& e, int index, const std::stri
         std::string err;
         if (!ReadAdOutcome(e, kind, outcome, err)) return fail(err);
         adOutcomes_.emplace_back(kind, outcome);
+        adEntries_.push_back(e);
         return;
     }
-    if (!e.contains("at") || !e["at"].is_number() || e["at"].get<double>() < 0) {
+    const bool framed = e.contains("frame");
+    if (framed && (!e["frame"].is_number_integer() || e["frame"].get<long long>() < 0)) {
+        return fail("\"frame\" must be a whole number, 0 or more");
+    }
+    if (framed && e.contains("at")) return fail("a step has \"at\" or \"frame\", not both");
+    if (!framed && (!e.contains("at") || !e["at"].is_number() || e["at"].get<double>() < 0)) {
         return fail("\"at\" must be a number of seconds, 0 or more");
     }
     if (action == "touch") {
-        const std::string phase = TextOr(e, "phase", "");
-        if (phase != "down" && phase != "drag" && phase != "up") {
-            return fail("\"phase\" must be down, drag or up");
+        host::TouchPhase phase = host::TouchPhase::Began;
+        if (!ReadTouchPhase(TextOr(e, "phase", ""), phase)) {
+            return fail("\"phase\" must be down, drag, still, up or cancel");
         }
-        if (phase != "up" &&
-            (!e.contains("x") || !e["x"].is_number() || !e.contains("y") || !e["y"].is_number())) {
+        const bool needsPoint =
+            phase == host::TouchPhase::Began || phase == host::TouchPhase::Moved;
+        if (needsPoint && !HasPoint(e)) {
             return fail("a touch down or drag needs numbers \"x\" and \"y\" (pixels)");
         }
+    }
+    if (action == "mouse") {
+        const std::string phase = TextOr(e, "phase", "");
+        if (phase != "down" && phase != "up" && phase != "move") {
+            return fail("\"phase\" must be down, up or move");
+        }
+        if (!HasPoint(e)) return fail("a mouse step needs numbers \"x\" and \"y\" (pixels)");
+        if (phase != "move" && (!e.contains("button") || !e["button"].is_number_integer())) {
+            return fail("\"button\" must be a whole number (0 left, 1 right, 2 middle)");
+        }
+    }
+    if (action == "screen" && !(e.contains("width") && IsSide(e["width"]) && e.contains("height") &&
+                                IsSide(e["height"]))) {
+        return fail("a screen step needs whole numbers \"width\" and \"height\" (pixels)");
+    }
+    if (action == "overlay" && !(HasPoint(e) && e.contains("width") && IsSide(e["width"]) &&
+                                 e.contains("height") && IsSide(e["height"]))) {
+        return fail("an overlay step needs \"x\", \"y\", \"width\" and \"height\" (pixels)");
     }
     if (action == "key") {
         host::Key key = host::Key::Left;
@@ -203,7 +414,11 @@ void ScriptPlayer::CheckStep(const nlohmann::json& e, int index, const std::stri
         }
         if (!e.contains("value")) return fail("a set needs a \"value\"");
     }
-    steps_.push_back({e["at"].get<double>(), action, e, index});
+    if (framed) {
+        framed_.push_back({0, e["frame"].get<long long>(), action, e, index});
+    } else {
+        steps_.push_back({e["at"].get<double>(), -1, action, e, index});
+    }
 }
 
 void ScriptPlayer::ApplyAdOutcomes(SimulatedAdService& ads) const {
@@ -212,6 +427,11 @@ void ScriptPlayer::ApplyAdOutcomes(SimulatedAdService& ads) const {
 }
 
 void ScriptPlayer::Feed(host::Engine& engine, double realTimeOfNextFrame) {
+    const long long frame = engine.clock().frameCount();
+    while (nextFramed_ < framed_.size() && framed_[nextFramed_].frame <= frame) {
+        Play(engine, framed_[nextFramed_]);
+        ++nextFramed_;
+    }
     while (next_ < steps_.size() && steps_[next_].at <= realTimeOfNextFrame + 1e-9) {
         Play(engine, steps_[next_]);
         ++next_;
@@ -223,16 +443,35 @@ void ScriptPlayer::Play(host::Engine& engine, const Step& step) {
     const std::string where = "script event " + std::to_string(step.line);
     host::Input& input = engine.Service<host::Input>();
     if (step.action == "touch") {
-        const std::string phase = e["phase"].get<std::string>();
-        if (phase == "up") {
-            input.QueueTouch(host::TouchPhase::Ended, lastTouch_);
-            return;
-        }
-        const util::Vec2 pos{e["x"].get<float>(), e["y"].get<float>()};
-        lastTouch_ = pos;
-        input.QueueTouch(phase == "down" ? host::TouchPhase::Began : host::TouchPhase::Moved, pos);
+        host::TouchPhase phase = host::TouchPhase::Began;
+        ReadTouchPhase(e["phase"].get<std::string>(), phase);
+        if (HasPoint(e)) lastTouch_ = PointOf(e);
+        input.QueueTouch(phase, lastTouch_);
         return;
     }
+    if (step.action == "mouse") {
+        const std::string phase = e["phase"].get<std::string>();
+        if (phase == "move") {
+            input.QueueMouseMove(PointOf(e));
+        } else {
+            input.QueueMouseButton(e["button"].get<int>(), phase == "down", PointOf(e));
+        }
+        return;
+    }
+    if (step.action == "screen") {
+        input.SetScreenSize(e["width"].get<int>(), e["height"].get<int>());
+        return;
+    }
+    if (step.action == "overlay") {
+        if (!overlayPress_) {
+            host::Log::Warning(where + ": this run has no overlays to press");
+            return;
+        }
+        overlayPress_(PointOf(e), e["width"].get<int>(), e["height"].get<int>());
+        return;
+    }
+    // Taps, calls and sets act on the scene directly, out of the input's reach.
+    if (onStep_) onStep_(e);
     if (step.action == "key") {
         host::Key key = host::Key::Left;
         if (ReadKey(e["key"].get<std::string>(), key)) input.QueueKey(key);

@@ -120,7 +120,7 @@ bool WindowRunner::Open(std::string& error) {
     videoStartedByCheck = false;
     sdlStarted_ = true;
     // Saves are delivered as they finish; no frame waits for the disk.
-    host::Files::SetWriteDelivery(host::WriteDelivery::WhenReady);
+    if (!options_.fixedWriteDelivery) host::Files::SetWriteDelivery(host::WriteDelivery::WhenReady);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -221,6 +221,7 @@ bool WindowRunner::Step(std::optional<double> dt) {
 
 void WindowRunner::RunFrame(double dt) {
     if (beforeFrame_) beforeFrame_(engine_, engine_.clock().unscaledTime() + dt);
+    if (observer_.frame) observer_.frame(dt);
     engine_.Frame(dt);
     SDL_GL_SwapWindow(window_);
     // Frame times are real ones, also when the game steps at a fixed rate.
@@ -301,6 +302,7 @@ void WindowRunner::HandleEvent(const SDL_Event& e) {
         const int h = geometry_.pixelHeight;
         if (press && down && platform_.TakesPress(*press, w, h)) {
             translator_.CancelFinger(input);
+            if (observer_.overlayPress) observer_.overlayPress(*press, w, h);
             platform_.Press(*press, w, h);
             return;
         }
@@ -372,6 +374,7 @@ void WindowRunner::TogglePause() {
         return;
     }
     const char* operation = paused_ ? pair->resume : pair->pause;
+    if (observer_.call) observer_.call(*target, operation);
     if (host::CallOperation(*target, operation)) paused_ = !paused_;
 }
 

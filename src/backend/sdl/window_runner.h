@@ -44,6 +44,9 @@ struct WindowOptions {
     std::filesystem::path screenshot;  // with screenshotAt: write this PNG, then end the run
     double screenshotAt = 0;           // game seconds
     std::filesystem::path screenshotFolder = "screenshots";  // where F12 writes
+    // Saves are delivered a fixed number of frames after they are asked for, as in a headless
+    // run, rather than as soon as they are written: a recorded run then replays exactly.
+    bool fixedWriteDelivery = false;
     // When the program started, for the cold start figure `--stats` prints after the first
     // presented frame.
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
@@ -79,6 +82,15 @@ class WindowRunner {
     void SetBeforeFrame(BeforeFrame hook) { beforeFrame_ = std::move(hook); }
     void SetAudioSinkFactory(AudioSinkFactory factory) { audioFactory_ = std::move(factory); }
     void SetPrinter(Printer printer) { print_ = std::move(printer); }
+    // Hears what reaches the game from outside the input model, for a recording: the real
+    // seconds of each frame just before it runs, the scene operations the window calls (the
+    // pause), and each press its overlays take (at a point of a w x h pixel screen).
+    struct Observer {
+        std::function<void(double dt)> frame;
+        std::function<void(const host::Component&, const std::string& operation)> call;
+        std::function<void(util::Vec2, int w, int h)> overlayPress;
+    };
+    void SetObserver(Observer observer) { observer_ = std::move(observer); }
     // The run also ends once this says so (the bot has played its levels).
     void SetStopWhen(std::function<bool()> stop) { stopWhen_ = std::move(stop); }
 
@@ -122,6 +134,7 @@ class WindowRunner {
     AudioSinkFactory audioFactory_;
     Printer print_;
     std::function<bool()> stopWhen_;
+    Observer observer_;
 
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;

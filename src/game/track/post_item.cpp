@@ -94,7 +94,7 @@ void PostItem::OnTriggerEnter(host::Collider& other) {
             controller->ShowMoneyAnim(at != nullptr ? at->position() : transform().position(),
                                       isViral);
         }
-    } else {
+    } else if (host::Trace::IsListening()) {  // one a throw: fields only for a listener
         host::Trace::Emit(
             "postunpaid",
             {{"object", gameObject().name()}, {"number", _LikeNumber}, {"by", "throw"}});

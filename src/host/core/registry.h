@@ -32,6 +32,8 @@ namespace host {
 struct FieldInfo {
     std::string name;
     std::string typeName;
+    // For a list, the type name of its entries (as typeName gives it); empty for other fields.
+    std::string elementTypeName;
     // Reads the field from scene data; false with err set on a wrong type or a bad reference.
     std::function<bool(Component&, const nlohmann::json&, LoadContext&, std::string& err)> read;
     // Copies the field from a template's component into its copy, remapping references.
@@ -68,6 +70,16 @@ struct TypeInfo {
     const OperationInfo* FindOperation(std::string_view operation) const;
 };
 
+// The entry type of a list field; void for a field that is not a list.
+template <class M>
+struct ListEntryOf {
+    using type = void;
+};
+template <class E>
+struct ListEntryOf<std::vector<E>> {
+    using type = E;
+};
+
 template <class T>
 class TypeBuilder {
   public:
@@ -79,6 +91,8 @@ class TypeBuilder {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldTraits<M>::Name();
+        using Entry = typename ListEntryOf<M>::type;
+        if constexpr (!std::is_void_v<Entry>) f.elementTypeName = FieldTraits<Entry>::Name();
         f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx,
                           std::string& err) {
             return FieldTraits<M>::Read(static_cast<T&>(c).*member, j, ctx, err);

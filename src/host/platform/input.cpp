@@ -23,6 +23,11 @@ bool Input::GetMouseButtonUp(int button) const {
 }
 
 void Input::QueueTouch(TouchPhase phase, util::Vec2 position) {
+    InputEvent fed{};
+    fed.kind = InputEvent::Kind::Touch;
+    fed.phase = phase;
+    fed.position = position;
+    Heard(fed);
     QueuedEvent e;
     e.kind = EventKind::Touch;
     e.phase = phase;
@@ -31,6 +36,12 @@ void Input::QueueTouch(TouchPhase phase, util::Vec2 position) {
 }
 
 void Input::QueueMouseButton(int button, bool down, util::Vec2 position) {
+    InputEvent fed{};
+    fed.kind = InputEvent::Kind::MouseButton;
+    fed.button = button;
+    fed.down = down;
+    fed.position = position;
+    Heard(fed);
     if (!ValidButton(button)) {
         Log::Warning("Input: mouse button " + std::to_string(button) + " is not supported");
         return;
@@ -44,6 +55,10 @@ void Input::QueueMouseButton(int button, bool down, util::Vec2 position) {
 }
 
 void Input::QueueMouseMove(util::Vec2 position) {
+    InputEvent fed{};
+    fed.kind = InputEvent::Kind::MouseMove;
+    fed.position = position;
+    Heard(fed);
     QueuedEvent e;
     e.kind = EventKind::MouseMove;
     e.position = position;
@@ -51,6 +66,10 @@ void Input::QueueMouseMove(util::Vec2 position) {
 }
 
 void Input::QueueKey(Key key) {
+    InputEvent fed{};
+    fed.kind = InputEvent::Kind::Key;
+    fed.key = key;
+    Heard(fed);
     if (Index(key) < 0 || Index(key) >= kKeyCount) return;
     QueuedEvent e;
     e.kind = EventKind::Key;
@@ -59,6 +78,11 @@ void Input::QueueKey(Key key) {
 }
 
 void Input::SetScreenSize(int width, int height) {
+    InputEvent fed{};
+    fed.kind = InputEvent::Kind::ScreenSize;
+    fed.width = width;
+    fed.height = height;
+    Heard(fed);
     if (width < 1 || height < 1) {
         Log::Warning("Input: screen size " + std::to_string(width) + " x " +
                      std::to_string(height) + " refused");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "host/core/engine.h"
@@ -22,6 +23,19 @@ inline constexpr int kKeyCount = 10;
 
 // Mouse buttons: 0 left, 1 right, 2 middle.
 inline constexpr int kMouseButtonCount = 3;
+
+// One thing a backend fed the input, as it was fed (for a recorder of the run's input).
+struct InputEvent {
+    enum class Kind { Touch, MouseButton, MouseMove, Key, ScreenSize };
+    Kind kind = Kind::Touch;
+    TouchPhase phase = TouchPhase::Began;
+    int button = 0;
+    bool down = false;
+    Key key = Key::Left;
+    util::Vec2 position;
+    int width = 0;  // ScreenSize
+    int height = 0;
+};
 
 struct Touch {
     TouchPhase phase = TouchPhase::Began;
@@ -63,6 +77,12 @@ class Input : public EngineService {
     // Sizes below 1 pixel are refused (kept as they were).
     void SetScreenSize(int width, int height);
 
+    // Hears every event fed through the calls above (a refused one included, as given), and
+    // every screen size set, at the moment it is fed. One listener; empty to stop.
+    void SetFeedListener(std::function<void(const InputEvent&)> listener) {
+        feedListener_ = std::move(listener);
+    }
+
     // Clears the per-frame flags, advances the finger's phase and applies the queued events.
     void BeginFrame();
     void OnPhase(FramePhase phase) override;
@@ -85,7 +105,12 @@ class Input : public EngineService {
     bool ApplyTouch(const QueuedEvent& e);
     bool ApplyMouseButton(const QueuedEvent& e);
 
+    void Heard(const InputEvent& e) const {
+        if (feedListener_) feedListener_(e);
+    }
+
     std::vector<QueuedEvent> queue_;
+    std::function<void(const InputEvent&)> feedListener_;
 
     bool hasTouch_ = false;
     bool touchChangedThisFrame_ = false;

@@ -48,13 +48,14 @@ std::string Track(const std::string& name, const std::string& kind, double x, do
 struct LevelParts {
     std::string finishRef = R"({"ref": 3})";
     std::string finishTag = "FinishLine";
+    std::string finishVolume = Collider(6);
     std::string endSystem = R"({"prefab": "prefabs/end.json"})";
     std::vector<std::string> track;
 };
 
 std::string Level(const LevelParts& p) {
     std::string children = R"({"id": 3, "name": "Finish", "tag": ")" + p.finishTag +
-                           R"(", "position": [0, 0, 50], "components": [)" + Collider(6) + "]}";
+                           R"(", "position": [0, 0, 50], "components": [)" + p.finishVolume + "]}";
     for (const std::string& t : p.track)
         children += ", " + t;
     return R"({"root": {"name": "L", "components": [{"type": "LevelDetailScript", "fields": {
@@ -158,13 +159,22 @@ TEST_F(LevelCheckerTest, FinishLineAndEndSectionFaults) {
     noFinish.finishRef = "null";
     LevelParts wrongTag;
     wrongTag.finishTag = "Untagged";
+    LevelParts solidLine;
+    solidLine.finishVolume = R"({"type": "BoxCollider", "fields": {"size": [6, 3, 0.5]}})";
     LevelParts noEnd;
     noEnd.endSystem = "null";
+    LevelParts bareItem;
+    bareItem.track = {R"({"name": "Bare", "position": [0, 0, 20],
+        "components": [{"type": "LikeItem"}]})"};
     const std::vector<Case> cases = {
         {"no finish line", noFinish, "prefabs/levels/l.json: L: LevelDetailScript._FinishLine"},
         {"a finish line of the wrong tag", wrongTag,
          "prefabs/levels/l.json: L/Finish: the finish line is tagged \"Untagged\""},
+        {"a finish line that is no trigger", solidLine,
+         "prefabs/levels/l.json: L/Finish: the finish line has no trigger volume"},
         {"no end section", noEnd, "prefabs/levels/l.json: L: LevelDetailScript._EndSystem"},
+        {"a like item without a collider", bareItem,
+         "prefabs/levels/l.json: L/Bare: a LikeItem without a collider"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> problems = Check(c.parts);

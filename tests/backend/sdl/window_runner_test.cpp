@@ -3,10 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "app/program_runs.h"
+#include "backend/headless/recorder.h"
 #include "backend/headless/script_player.h"
+#include "backend/sdl/program_screenshots.h"
 #include "game/game_types.h"
 #include "host/core/registry.h"
 #include "host/core/scene_object.h"
@@ -15,6 +20,7 @@
 #include "host/io/files.h"
 #include "host/platform/input.h"
 #include "host/temp_data_folder.h"
+#include "host/unique_temp_folder.h"
 
 namespace {
 
@@ -199,6 +205,98 @@ TEST_F(WindowRunnerTest, AnAdvertCardTakesTheMouseFromTheGameUntilItsCloseButton
     PushMouse(SDL_MOUSEBUTTONDOWN, 270, 480, true);
     Steps(kStep);
     EXPECT_TRUE(host::Input::Current().GetMouseButton(0));
+}
+
+// What reaches the game past the input model in a window is recorded too: the pause the
+// window calls on Escape, the presses its advert card takes, and each frame's real time.
+TEST_F(WindowRunnerTest, ARecordingKeepsThePauseTheCardsPressesAndEachFrameTime) {
+    Open("Game");
+    headless::Recorder recorder(data_.path() / "run.json");
+    std::string error;
+    ASSERT_TRUE(recorder.Start(error)) << error;
+    recorder.Attach(engine_);
+    sdl::WindowRunner::Observer observer;
+    observer.frame = [&](double dt) { recorder.NoteFrame(dt); };
+    observer.call = [&](const host::Component& c, const std::string& op) {
+        recorder.NoteCall(c, op);
+    };
+    observer.overlayPress = [&](util::Vec2 p, int w, int h) { recorder.NoteOverlayPress(p, w, h); };
+    runner_->SetObserver(observer);
+
+    ASSERT_TRUE(runner_->Step(1.0 / 30));
+    PushKey(SDLK_ESCAPE);
+    ASSERT_TRUE(runner_->Step(1.0 / 90));
+    sdl::OverlayAdService& ads = platform_.ads;
+    ads.LoadRewardedAd("unit");
+    Steps(0.6);
+    ads.ShowRewardedAd("unit");
+    Steps(0.1);
+    ASSERT_EQ(ads.card(), sdl::OverlayAdService::Card::Rewarded);
+    const util::Vec2 close = sdl::OverlayAdService::CloseButtonRect(540, 960).Center();
+    PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(close.x), static_cast<int>(960 - close.y),
+              true);
+    Steps(kStep);
+    ASSERT_EQ(ads.card(), sdl::OverlayAdService::Card::None);
+
+    const nlohmann::json script = recorder.Script();
+    ASSERT_TRUE(script["frames"].is_array());
+    EXPECT_EQ(script["frames"][0], 1.0 / 30);
+    EXPECT_EQ(script["frames"][1], 1.0 / 90);
+    const auto has = [&](const nlohmann::json& wanted) {
+        for (const auto& e : script["events"]) {
+            bool all = true;
+            for (const auto& [k, v] : wanted.items())
+                all = all && e.contains(k) && e[k] == v;
+            if (all) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has({{"frame", 1}, {"do", "key"}, {"key", "Escape"}})) << script.dump();
+    EXPECT_TRUE(has({{"frame", 1}, {"do", "call"}, {"operation", "OnGamePaused"}}))
+        << script.dump();
+    EXPECT_TRUE(has({{"do", "overlay"}, {"width", 540}, {"height", 960}})) << script.dump();
+    // The press was the card's, so the game never heard it.
+    EXPECT_FALSE(has({{"do", "mouse"}, {"phase", "down"}})) << script.dump();
+}
+
+// The window's frames come as fast as the display allows, so no two runs have the same frame
+// times; the recording keeps them and the headless replay steps by them. The trace lines that
+// tell of this machine's audio device are the window's alone.
+TEST(WindowRecording, AScriptedWindowRunReplaysHeadlessToTheSameTrace) {
+    const host_test::UniqueTempFolder work("viralrush-window-replay-");
+    const std::string w = work.path().string();
+    const std::string content = " --content " + kSource + "/content";
+    int status = 0;
+    const std::string played = sdl_test::RunProgram(
+        "--script " + kSource + "/content/scripts/test_level_2.json --seconds 4" + content +
+            " --record " + w + "/run.json --trace " + w + "/played.jsonl --data-dir " + w + "/a",
+        status);
+    ASSERT_EQ(status, 0) << played;
+    std::ifstream in(w + "/run.json");
+    const nlohmann::json recording = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(recording.is_object()) << played;
+    EXPECT_EQ(recording["screen"], nlohmann::json::array({540, 960}));
+    ASSERT_TRUE(recording["frames"].is_array());
+    const nlohmann::json& frames = recording["frames"];
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
+                            [&](const nlohmann::json& dt) { return dt != frames.front(); }));
+
+    const std::string replayed =
+        program_test::Run(VIRALRUSH_BINARY,
+                          "--headless --script " + w + "/run.json" + content + " --trace " + w +
+                              "/replayed.jsonl --data-dir " + w + "/b",
+                          status);
+    ASSERT_EQ(status, 0) << replayed;
+    auto original = program_test::GameTrace(w + "/played.jsonl");
+    std::erase_if(original, [](const std::string& line) {
+        return line.find(R"("ev":"log")") != std::string::npos &&
+               line.find(R"("text":"audio:)") != std::string::npos;
+    });
+    const auto replay = program_test::GameTrace(w + "/replayed.jsonl");
+    ASSERT_GT(original.size(), 20u);
+    EXPECT_EQ(program_test::FirstDifference(original, replay), -1) << "played:\n"
+                                                                   << played << "replayed:\n"
+                                                                   << replayed;
 }
 
 }  // namespace
