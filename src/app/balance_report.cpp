@@ -196,8 +196,13 @@ std::string BalanceReport::Markdown(const std::string& imageFolder) const {
     const Context& c = context_;
     const std::string prefix = imageFolder.empty() ? "" : imageFolder + "/";
     std::string out = "## Bot results\n\n";
-    out += "Written by the balance simulator; to regenerate (from the repository root):\n\n";
+    out +=
+        "Written by the balance simulator (docs/command-line.md, \"The balance simulator\"), "
+        "from the repository root, with:\n\n";
     out += "```\n" + c.command + "\n```\n\n";
+    out +=
+        "`scripts/levels-report.sh` builds the release program and runs that command for "
+        "docs/levels.md.\n\n";
     out += fmt::format(
         "The bot plays the first {} levels from a fresh save, {} runs side by side (seeds {} to "
         "{}), each in a process and data folder of its own, retrying a failed level until it is "
@@ -231,12 +236,12 @@ std::map<std::string, std::string> BalanceReport::Plots() const {
 
     SvgPlot money("Money and upgrade prices (with upgrades, medians)", "level", "money");
     money.SetX(x);
-    money.Add({"saved after the level", kBlue,
+    money.Add({"saved after level", kBlue,
                Column(upgrades_, [](const auto& l) { return l.medianSaved; })});
-    money.Add({"earned in the level", kGreen,
+    money.Add({"earned in level", kGreen,
                Column(upgrades_, [](const auto& l) { return l.medianEarned; })});
     for (size_t u = 0; u < upgrades_.upgrades.size(); ++u) {
-        money.Add({"price: " + upgrades_.upgrades[u], kPriceColours[u % std::size(kPriceColours)],
+        money.Add({upgrades_.upgrades[u] + " price", kPriceColours[u % std::size(kPriceColours)],
                    Column(upgrades_,
                           [u](const auto& l) {
                               return u < l.medianCosts.size() ? l.medianCosts[u] : std::nullopt;

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 // checks, so that each mistake gets a sentence of its own.
 struct Texts {
     std::string seconds, scene, content, dataDir, seed, trace, script, platform, checkContent,
-        botProfile, levels, complete, window, screenshot, at, author, record, runs, out, jobs, report;
+        botProfile, levels, complete, window, screenshot, at, author, record, runs, out, jobs,
+        report;
 };
 
 struct OptionShape {
@@ -35,8 +36,8 @@ constexpr OptionShape kOptionShapes[] = {
     {"--platform", true},  {"--check-content", true}, {"--bot", false},   {"--bot-profile", true},
     {"--levels", true},    {"--verbose", false},      {"--window", true}, {"--fullscreen", false},
     {"--stats", false},    {"--screenshot", true},    {"--at", true},     {"--author", true},
-    {"--record", true},    {"--hash", false},         {"--complete", true}, {"--simulate", false},
-    {"--runs", true},      {"--out", true},           {"--jobs", true},   {"--report", true},
+    {"--complete", true},  {"--simulate", false},     {"--runs", true},   {"--out", true},
+    {"--jobs", true},      {"--report", true},        {"--record", true}, {"--hash", false},
 };
 
 // What each option's value must be, as the message says it.

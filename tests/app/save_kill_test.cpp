@@ -56,6 +56,21 @@ fs::path Content() {
     return fs::path(VIRALRUSH_SOURCE_DIR) / "content";
 }
 
+// The shipped bot profile without its shopping: a purchase lowers the saved money, and the suite
+// checks that saved progress (money included) never falls back.
+fs::path NoShoppingProfile() {
+    static const fs::path path = [] {
+        nlohmann::json profile;
+        std::ifstream(Content() / "bot.json") >> profile;
+        profile["upgrades"]["rule"] = "none";
+        const fs::path file = fs::temp_directory_path() /
+                              ("viralrush-kill-bot-" + std::to_string(::getpid()) + ".json");
+        std::ofstream(file) << profile.dump();
+        return file;
+    }();
+    return path;
+}
+
 // A running viralrush with its output sent to files of the test.
 class Game {
   public:
@@ -63,6 +78,8 @@ class Game {
         const std::vector<std::string> args = {Program().string(),
                                                "--headless",
                                                "--bot",
+                                               "--bot-profile",
+                                               NoShoppingProfile().string(),
                                                "--seed",
                                                "7",
                                                "--seconds",

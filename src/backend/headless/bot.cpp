@@ -563,12 +563,16 @@ std::optional<double> ReadPrice(const std::string& text) {
 
 // What a player sees of one card: the price on its label (hidden labels are read too, for the
 // trace) and whether it can be paid with money: the card is shown and its advert mark is not.
+// The text of a card's cost label, hidden or not; null when there is no such label.
+const std::string* CostText(host::Scene& scene, const Bot::UpgradeButton& b) {
+    const host::SceneObject* label = scene.Find(b.cost, true);
+    const host::UIText* text = label ? label->GetComponent<host::UIText>() : nullptr;
+    return text ? &text->text : nullptr;
+}
+
 Bot::Offer ReadOffer(host::Scene& scene, const Bot::UpgradeButton& b) {
     Bot::Offer offer;
-    if (const host::SceneObject* label = scene.Find(b.cost, true)) {
-        if (const host::UIText* text = label->GetComponent<host::UIText>())
-            offer.cost = ReadPrice(text->text);
-    }
+    if (const std::string* text = CostText(scene, b)) offer.cost = ReadPrice(*text);
     const host::SceneObject* card = scene.Find(b.tap);
     const host::SceneObject* mark = scene.Find(b.advert, true);
     offer.affordable =
@@ -943,6 +947,8 @@ void Bot::OnStateChange(const Json& state, double now) {
         nextStartAt_ = now + profile_.startWait;
         boughtThisStay_ = 0;
         shopTraced_ = false;
+        tapped_ = -1;
+        missedTaps_ = 0;
     } else if (state == profile_.gameplay) {
         phase_ = Phase::Gameplay;
         traced_ = false;
@@ -1006,19 +1012,33 @@ bool Bot::Shop(host::Engine& engine) {
                                   {"affordable", std::move(affordable)},
                                   {"level", levelsPlayed_}});
     }
-    if (boughtThisStay_ >= u.max) return false;
+    // The last tap bought the card only if its price changed since: something over the screen
+    // (an interstitial advert) swallows taps as it would a player's.
+    if (tapped_ >= 0) {
+        const UpgradeButton& b = u.buttons[tapped_];
+        const std::string* text = CostText(engine.scene(), b);
+        if (text != nullptr && *text != tappedLabel_) {
+            ++boughtThisStay_;
+            ++upgradesBought_;
+            host::Trace::Emit("bot", {{"what", "upgrade"},
+                                      {"name", b.name},
+                                      {"object", b.tap},
+                                      {"cost", tappedCost_},
+                                      {"level", levelsPlayed_}});
+        } else {
+            ++missedTaps_;
+        }
+        tapped_ = -1;
+    }
+    if (boughtThisStay_ >= u.max || missedTaps_ >= kMostMissedTaps) return false;
     const int pick = PickUpgrade(u.rule, offers);
     if (pick < 0) return false;
     const UpgradeButton& b = u.buttons[pick];
     util::Vec2 at;
     if (!PressButton(engine, b.tap, at)) return false;
-    ++boughtThisStay_;
-    ++upgradesBought_;
-    host::Trace::Emit("bot", {{"what", "upgrade"},
-                              {"name", b.name},
-                              {"object", b.tap},
-                              {"cost", *offers[pick].cost},
-                              {"level", levelsPlayed_}});
+    tapped_ = pick;
+    tappedLabel_ = *CostText(engine.scene(), b);  // a card with a price has a label
+    tappedCost_ = *offers[pick].cost;
     return true;
 }
 

@@ -26,8 +26,9 @@ namespace headless {
 //   at the centre of the control's screen rectangle; the engine turns the tap into the button's
 //   click (host::PointerClicks), as for a player. While still Idle it presses again every
 //   `startWait` seconds. With an upgrade rule it first shops (see Upgrades): it taps the card the
-//   rule picks, looks again `upgrades.wait` seconds later, and presses start once the rule picks
-//   nothing more or `upgrades.max` cards have been bought since the level was set up.
+//   rule picks, looks again `upgrades.wait` seconds later (the tap bought the card if its price
+//   label changed meanwhile), and presses start once the rule picks nothing more, `upgrades.max`
+//   cards have been bought since the level was set up, or kMostMissedTaps taps bought nothing.
 // - Gameplay: it looks ahead of the player along +z for active objects with a target tag, reads
 //   each one's worth (its value times the kind's weight; below 0 it hurts on contact) and picks
 //   a world x with Choose (below). It steers with one held finger: down at the screen x of the
@@ -189,6 +190,9 @@ class Bot {
     };
 
     static constexpr int kMaxLanes = 64;
+    // Taps on cards that bought nothing after which the bot stops shopping until the next
+    // start screen (and presses start).
+    static constexpr int kMostMissedTaps = 20;
     // The screen height the profile's pixel figures are given for (the headless screen's).
     static constexpr float kProfileScreenHeight = 1920;
 
@@ -286,8 +290,14 @@ class Bot {
     bool lastEndCompleted_ = false;
     int levelsCompleted_ = 0;
     int upgradesBought_ = 0;
-    int boughtThisStay_ = 0;      // cards bought since the start screen came up
-    bool shopTraced_ = false;     // the shop has been traced since then
+    int boughtThisStay_ = 0;   // cards bought since the start screen came up
+    bool shopTraced_ = false;  // the shop has been traced since then
+    // The card last tapped, its label's text then and its price, until the next look tells
+    // whether the tap bought it; taps that bought nothing since the start screen came up.
+    int tapped_ = -1;
+    std::string tappedLabel_;
+    double tappedCost_ = 0;
+    int missedTaps_ = 0;
     bool advertFirst_ = false;    // the pending action presses the advert button first
     bool awaitingLeave_ = false;  // the action ran; the state has not left the result yet
     bool pending_ = false;        // a continue or retry waits for actionAt_

@@ -643,6 +643,10 @@ class BotShopTest : public BotTest {
     }
 
     void Tap(Card& c) {
+        if (swallowed > 0) {  // something over the screen takes the tap
+            --swallowed;
+            return;
+        }
         if (money < c.price) {
             ++c.advertAsks;
             return;
@@ -667,6 +671,7 @@ class BotShopTest : public BotTest {
     }
 
     double money = 120;
+    int swallowed = 0;
     Card cards[3] = {{"Income", 50}, {"Throw", 30}, {"Start", 10}};
 };
 
@@ -696,6 +701,29 @@ TEST_F(BotShopTest, BuysTheCheapestCardItCanPayThenStarts) {
     std::vector<std::string> events = BotEvents();
     events.resize(std::min<size_t>(events.size(), 4));
     EXPECT_EQ(events, (std::vector<std::string>{"shop", "upgrade", "upgrade", "start"}));
+}
+
+TEST_F(BotShopTest, ATapThatBuysNothingIsNotCountedAsAPurchase) {
+    cards[2].button->SetActive(false);
+    swallowed = 3;
+    Steps(90);
+    EXPECT_EQ(flow().starts, 1);
+    EXPECT_EQ(cards[1].bought, 1);
+    EXPECT_EQ(cards[0].bought, 1);
+    EXPECT_EQ(BotEventsOf("upgrade").size(), 2u) << "only the taps whose price label changed";
+    EXPECT_EQ(bot.upgradesBought(), 2);
+
+    // Taps that never get through: the bot gives up shopping and starts the level.
+    UseProfile(R"({
+        "state": {"object": "GameController", "component": "Flow", "field": "_State"},
+        "startWait": 0.1,
+        "upgrades": {"rule": "cheapest", "max": 10, "wait": 0, "buttons": [
+            {"name": "income", "tap": "IncomeButton", "cost": "IncomeCost", "advert": "IncomeAd"}]}})");
+    flow()._State = FlowState::Idle;
+    swallowed = 1000;
+    Steps(20 + 2 * headless::Bot::kMostMissedTaps);
+    EXPECT_EQ(flow().starts, 2);
+    EXPECT_EQ(bot.upgradesBought(), 0);
 }
 
 TEST_F(BotShopTest, BuysAtMostMaxCardsAStayAndAgainOnTheNextStartScreen) {
