@@ -9,22 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/program_runs.h"
+
 namespace sdl_test {
 
 // The program's output (stderr included) for the arguments; `status` is pclose's.
 inline std::string RunProgram(const std::string& arguments, int& status) {
-    const std::string command = std::string(VIRALRUSH_BINARY) + " " + arguments + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return output;
-    }
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-        output += buffer;
-    status = pclose(pipe);
-    return output;
+    return program_test::Run(VIRALRUSH_BINARY, arguments, status);
 }
 
 // A decoded screenshot, RGBA rows from the top.
