@@ -9,27 +9,21 @@
 #include "game/economy/data_strings.h"
 #include "game/economy/game_save_helper.h"
 #include "game/economy/incremental_system.h"
-#include "game/flow/color_manager.h"
+#include "game/flow/floating_money_label.h"
 #include "game/flow/level_detail_script.h"
 #include "game/flow/level_manager.h"
 #include "game/player/player_controller.h"
 #include "game/track/mover.h"
 #include "host/core/engine.h"
-#include "host/core/pools.h"
 #include "host/core/time.h"
 #include "host/core/trace.h"
 #include "host/io/prefs.h"
 #include "host/platform/analytics_service.h"
-#include "host/render/text3d.h"
-#include "host/tween/tweens.h"
-#include "scene/despawn_to_pool.h"
 #include "ui/app_rating_script.h"
 #include "ui/fake_leaderboard.h"
 #include "ui/name_generator.h"
 #include "ui/ui_manager.h"
 #include "util/math.h"
-#include "util/number_text.h"
-#include "util/random.h"
 
 namespace {
 
@@ -45,28 +39,6 @@ void SendProgression(host::ProgressionStatus status) {
 bool VibrationOn() {
     const SoundManager* sound = SoundManager::Instance.get();
     return sound != nullptr && sound->_Vibration;
-}
-
-host::Text3D* LabelOf(host::SceneObject& object) {
-    if (auto* text = object.GetComponent<host::Text3D>()) return text;
-    return object.GetComponentInChildren<host::Text3D>(true);
-}
-
-util::Color NormalMoneyColor() {
-    const ColorManager* colors = ColorManager::Instance.get();
-    return colors != nullptr ? colors->_NormalMoneyCountColor : util::Color::White();
-}
-
-util::Color ViralMoneyColor() {
-    const ColorManager* colors = ColorManager::Instance.get();
-    if (colors == nullptr || colors->_ViralMoneyCountColor.empty()) {
-        host::Log::Error(
-            "ColorManager: _ViralMoneyCountColor is empty; the label keeps its colour");
-        return NormalMoneyColor();
-    }
-    const auto& list = colors->_ViralMoneyCountColor;
-    return list[static_cast<size_t>(
-        util::Random::Global().Range(0, static_cast<int>(list.size())))];
 }
 
 }  // namespace
@@ -164,69 +136,26 @@ void GameController::ResetTutTimer() {
 
 void GameController::ShowMoneyAnim(util::Vec3 pos, bool isViral) {
     IncrementalSystem* upgrades = _IncrementalSystem.get();
-    float m = upgrades != nullptr ? upgrades->CurrentIncome() : 0;
-    if (isViral) m = m + m * _ExtraMoneyFromViralPost;
-    if (UIManager* ui = _UIManager.get()) ui->AddMoney(m);
+    float money = upgrades != nullptr ? upgrades->CurrentIncome() : 0;
+    if (isViral) money += money * _ExtraMoneyFromViralPost;
+    if (UIManager* ui = _UIManager.get()) ui->AddMoney(money);
     const PlayerController* player = PlayerController::Instance.get();
     if (upgrades != nullptr && (player == nullptr || !player->Dragging())) {
         upgrades->SetButtonStatus();
     }
+    ShowMoneyLabel(pos, money, isViral);
+}
 
+void GameController::ShowMoneyLabel(util::Vec3 pos, float money, bool isViral) {
     const float now = host::Time::time();
     if (now - x < 0.1f) return;
     x = now;
-
-    const host::Node* templNode = _MoneyAddAnim.get();
-    if (templNode == nullptr) return;
-    const std::string pool = player != nullptr ? player->_3DPool : std::string();
-    host::SceneObject* label =
-        host::Engine::Current().Service<host::Pools>().Spawn(pool, templNode->object());
-    if (label == nullptr) return;
-
-    if (host::Text3D* text = LabelOf(*label)) {
-        text->text = "$" + util::FixedText(m, 1);
-        host::Node& node = label->node();
-        const bool hasMark = node.childCount() > 0;
-        util::Color color = NormalMoneyColor();
-        if (isViral) {
-            if (hasMark) node.GetChild(0)->object().SetActive(true);
-            text->fontStyle = host::FontStyle::Bold;
-            text->fontSizeMax = _ViralMoneyAnimCountSize;
-            color = ViralMoneyColor();
-        } else {
-            if (hasMark) node.GetChild(0)->object().SetActive(false);
-            text->fontStyle = host::FontStyle::Normal;
-            text->fontSizeMax = _NormalMoneyAnimCountSize;
-        }
-        color.a = 1;
-        text->color = color;
-    }
-
-    util::Random& rng = util::Random::Global();
-    const float j = rng.Range(-0.75f, 0.75f);
-    label->SetActive(true);
-    host::Node& node = label->node();
-    node.SetPosition({pos.x + j, pos.y, pos.z - 0.5f});
-
-    const float d = rng.Range(0.6f, 1.0f);
-    if (auto* despawn = label->GetComponent<DespawnToPool>()) {
-        if (despawn->_PoolName.empty()) despawn->_PoolName = pool;
-        despawn->Initialize(2 * d);
-    }
-
-    host::Tweens& tweens = host::Tweens::Current();
-    if (host::Text3D* text = LabelOf(*label)) {
-        const auto get = [text] { return text->color; };
-        const auto set = [text](util::Color c) { text->color = c; };
-        host::Sequence fade = tweens.MakeSequence();
-        fade.Append(tweens.ToColor(*text, get, set, text->color, 0.6f * d));
-        fade.Append(tweens.ToAlpha(*text, get, set, 0, d));
-        fade.SetTarget(*text);
-    }
-    const util::Vec3 scale = templNode->localScale();
-    node.SetLocalScale(scale);
-    tweens.PunchScale(node, scale * 0.5f, d, 3, 1);
-    tweens.Move(node, {pos.x + j, pos.y + 3 * d, pos.z - 0.5f}, d);
+    const host::Node* templ = _MoneyAddAnim.get();
+    if (templ == nullptr) return;
+    const PlayerController* player = PlayerController::Instance.get();
+    const FloatingMoneyLabel label(*templ, player != nullptr ? player->_3DPool : std::string(),
+                                   {_NormalMoneyAnimCountSize, _ViralMoneyAnimCountSize});
+    label.Show(pos, money, isViral);
 }
 
 int GameController::GetCurrentViralReq() const {

@@ -123,4 +123,6 @@ class GameController : public host::Component {
     void SetState(GameState state);
     void StopMovers();
     void RatePopupRule();
+    // The floating label for money just paid, at most one per 0.1 s.
+    void ShowMoneyLabel(util::Vec3 pos, float money, bool isViral);
 };
