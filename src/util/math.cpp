@@ -95,11 +95,4 @@ float WrapDegrees(float degrees) {
     return r;
 }
 
-float DeltaAngle(float a, float b) {
-    float d = std::fmod(b - a, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d <= -180.0f) d += 360.0f;
-    return d;
-}
-
 }  // namespace util

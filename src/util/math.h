@@ -148,7 +148,5 @@ inline constexpr int SaturatingTruncate(float v) {
 }
 // Wraps an angle in degrees into [0, 360).
 float WrapDegrees(float degrees);
-// The shortest signed difference from a to b in degrees, in (-180, 180].
-float DeltaAngle(float a, float b);
 
 }  // namespace util

@@ -14,7 +14,6 @@ struct Slot {
 struct HandleTable {
     std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is never used
     std::vector<uint32_t> freeList;
-    int live = 0;
 };
 
 HandleTable& Table() {
@@ -36,7 +35,6 @@ Object::Object() {
     }
     t.slots[index].object = this;
     handle_ = {index, t.slots[index].generation};
-    ++t.live;
 }
 
 Object::~Object() {
@@ -47,7 +45,6 @@ Object::~Object() {
     ++s.generation;
     if (s.generation == 0) s.generation = 1;
     t.freeList.push_back(handle_.index);
-    --t.live;
 }
 
 Object* Object::Resolve(Handle h) {
@@ -55,10 +52,6 @@ Object* Object::Resolve(Handle h) {
     if (h.index == 0 || h.index >= t.slots.size()) return nullptr;
     const Slot& s = t.slots[h.index];
     return s.generation == h.generation ? s.object : nullptr;
-}
-
-int Object::LiveCount() {
-    return Table().live;
 }
 
 }  // namespace host

@@ -27,8 +27,6 @@ class Object {
 
     // The live object behind a handle, or nullptr once it has been destroyed.
     static Object* Resolve(Handle h);
-    // Number of objects alive right now (for leak checks in tests).
-    static int LiveCount();
 
   private:
     Handle handle_;

@@ -519,12 +519,6 @@ void Tweens::KillOne(uint32_t index, uint32_t generation, bool complete) {
     Compact();
 }
 
-uint32_t Tweens::RootOf(uint32_t index) const {
-    while (At(index).parent != kNoSlot && At(index).nested)
-        index = At(index).parent;
-    return index;
-}
-
 bool Tweens::Touches(const Slot& slot, const Object& target) const {
     if (slot.target == target.handle()) return true;
     for (const auto& step : slot.steps) {

@@ -143,7 +143,6 @@ class Tweens : public EngineService {
     void AddCallback(uint32_t sequence, float at, TweenCallback callback);
     bool TargetAlive(const Slot& slot) const;
     bool Touches(const Slot& slot, const Object& target) const;
-    uint32_t RootOf(uint32_t index) const;
     bool Fire(TweenCallback& callback, uint32_t index, uint32_t generation);
 
     Engine& engine_;
