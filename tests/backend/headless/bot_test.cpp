@@ -109,9 +109,9 @@ constexpr const char* kProfile = R"({
     "startWait": 0.1,
     "resultWait": 1,
     "targets": [
-        {"tag": "NumberItem", "component": "Item", "field": "_Count"},
-        {"tag": "Gate", "component": "SignedGate", "field": "value",
-         "negativeWhen": {"field": "type", "in": ["Down"]}}
+        {"tag": "NumberItem", "component": "Item", "value": "_Count"},
+        {"tag": "Gate", "component": "SignedGate", "value": "value",
+         "negative": {"field": "type", "in": ["Down"]}}
     ]})";
 
 class BotTest : public testing_support::EngineTest {
@@ -799,8 +799,8 @@ TEST(BotProfileTest, MistakesAreNamedByTheirKey) {
         {R"({"spread": -0.1})", "spread"},
         {R"({"targets": {}})", "targets"},
         {R"({"targets": [{"tag": "NumberItem"}]})", "targets[0].value"},
-        {R"({"targets": [{"tag": "G", "field": "v", "negativeWhen": ["Down"]}]})",
-         "targets[0].negativeWhen"},
+        {R"({"targets": [{"tag": "G", "value": "v", "negative": ["Down"]}]})",
+         "targets[0].negative"},
         {R"({"targets": [{"tag": "G", "value": "v", "negative": {"field": "type"}}]})",
          "targets[0].negative"},
         {R"({"targets": [{"tag": "G", "value": "v", "shoot": "sometimes"}]})", "targets[0].shoot"},
@@ -858,8 +858,11 @@ TEST(BotProfileTest, AnUnknownKeyAtAnyLevelIsRefusedWithItsPlace) {
          R"(p.json: unknown key "shootign" in "targets[1]")"},
         {R"({"targets": [{"tag": "G", "value": "v", "negative": {"field": "t", "in": [], "of": 1}}]})",
          R"(p.json: unknown key "of" in "targets[0].negative")"},
-        {R"({"targets": [{"tag": "G", "value": "v", "negativeWhen": {"field": "t", "in": [], "x": 1}}]})",
-         R"(p.json: unknown key "x" in "targets[0].negativeWhen")"},
+        // The names these keys had once are refused like any other unknown key.
+        {R"({"targets": [{"tag": "G", "value": "v", "field": "v"}]})",
+         R"(p.json: unknown key "field" in "targets[0]")"},
+        {R"({"targets": [{"tag": "G", "value": "v", "negativeWhen": {"field": "t", "in": []}}]})",
+         R"(p.json: unknown key "negativeWhen" in "targets[0]")"},
     };
     for (const Case& c : cases) {
         headless::Bot bot;
