@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <limits>
 
-#include "host/core/scene_loader.h"
+#include "host/core/content_cache.h"
 #include "host/core/log.h"
 #include "host/core/registry.h"
 #include "host/core/trace.h"
@@ -491,9 +491,9 @@ Bot::Bot(Bot&&) noexcept = default;
 Bot& Bot::operator=(Bot&&) noexcept = default;
 
 bool Bot::Load(const std::filesystem::path& path) {
-    Json doc;
-    if (!host::SceneLoader::ReadJsonFile(path, doc, errors_)) return false;
-    return LoadJson(doc, path.string());
+    const std::shared_ptr<const Json> doc = host::ContentCache::Load(path, errors_);
+    if (doc == nullptr) return false;
+    return LoadJson(*doc, path.string());
 }
 
 bool Bot::LoadJson(const Json& doc, const std::string& label) {

@@ -9,6 +9,7 @@
 #include "backend/headless/empty_reference_report.h"
 #include "backend/headless/level_checker.h"
 #include "backend/headless/script_player.h"
+#include "host/core/content_cache.h"
 #include "host/core/engine.h"
 #include "host/core/scene_loader.h"
 #include "host/render/animation_controller.h"
@@ -171,12 +172,11 @@ ContentReport CheckContent(const fs::path& folder, const std::vector<ContentFile
     for (const fs::path& file : JsonFiles(folder / "scenes", false)) {
         const std::string label = fs::relative(file, folder).generic_string();
         CheckFile(report, problems, label, [&] {
-            nlohmann::json doc;
             std::vector<host::LoadError> errors;
-            if (host::SceneLoader::ReadJsonFile(file, label, doc, errors)) {
+            if (const auto doc = host::ContentCache::Load(file, label, errors)) {
                 host::Scene staging(engine, false);
                 host::SceneLoader loader(engine, staging, label);
-                loader.LoadScene(doc);
+                loader.LoadScene(*doc);
                 errors = loader.errors();
                 if (errors.empty()) {
                     staging.VisitHierarchy(true, [&](host::SceneObject& o) {

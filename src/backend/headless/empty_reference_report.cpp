@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/core/content_cache.h"
 #include "host/core/engine.h"
 #include "host/core/registry.h"
 #include "host/core/scene.h"
@@ -59,13 +60,15 @@ std::vector<Marking> ReadMarkings(const fs::path& folder, std::vector<std::strin
     const fs::path file = folder / kEmptyReferencesFile;
     std::error_code ec;
     if (!fs::exists(file, ec)) return out;
-    json doc;
     std::vector<host::LoadError> errors;
-    if (!host::SceneLoader::ReadJsonFile(file, kEmptyReferencesFile, doc, errors)) {
+    const std::shared_ptr<const json> loaded =
+        host::ContentCache::Load(file, kEmptyReferencesFile, errors);
+    if (loaded == nullptr) {
         for (const host::LoadError& e : errors)
             problems.push_back(e.ToString());
         return out;
     }
+    const json& doc = *loaded;
     if (!doc.is_object()) {
         problems.push_back(MarkingProblem("", "", "expected {\"fields\": [...]}"));
         return out;
@@ -173,9 +176,11 @@ class Report {
     // Checks the file and returns the prefabs it names.
     std::vector<std::string> CheckFile(const fs::path& folder, const std::string& label) {
         std::vector<std::string> prefabs;
-        json doc;
         std::vector<host::LoadError> errors;
-        if (!host::SceneLoader::ReadJsonFile(folder / label, label, doc, errors)) return prefabs;
+        const std::shared_ptr<const json> file =
+            host::ContentCache::Load(folder / label, label, errors);
+        if (file == nullptr) return prefabs;
+        const json& doc = *file;
         CollectPrefabs(doc, prefabs);
         host::Scene staging(engine_, false);
         host::SceneLoader loader(engine_, staging, label);

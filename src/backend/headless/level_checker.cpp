@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "host/core/content_cache.h"
 #include "host/core/engine.h"
 #include "host/core/object.h"
 #include "host/core/registry.h"
@@ -127,12 +128,12 @@ std::optional<Runner> ReadRunner(host::Engine& engine, const fs::path& folder,
     const std::string label = "scenes/Game.json";
     std::error_code ec;
     if (!fs::exists(folder / label, ec)) return std::nullopt;
-    nlohmann::json doc;
     std::vector<host::LoadError> errors;
-    if (!host::SceneLoader::ReadJsonFile(folder / label, label, doc, errors)) return std::nullopt;
+    const auto doc = host::ContentCache::Load(folder / label, label, errors);
+    if (doc == nullptr) return std::nullopt;
     host::Scene staging(engine, false);
     host::SceneLoader loader(engine, staging, label);
-    loader.LoadScene(doc);
+    loader.LoadScene(*doc);
     std::optional<Runner> runner;
     float levelX = 0;
     staging.VisitHierarchy(true, [&](host::SceneObject& o) {

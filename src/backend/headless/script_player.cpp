@@ -6,9 +6,9 @@
 #include <set>
 
 #include "backend/headless/recorder.h"
+#include "host/core/content_cache.h"
 #include "host/core/log.h"
 #include "host/core/registry.h"
-#include "host/core/scene_loader.h"
 #include "host/io/crypto.h"
 #include "host/io/files.h"
 #include "host/platform/input.h"
@@ -166,8 +166,9 @@ bool ScriptPlayer::Load(const std::filesystem::path& path) {
         if (!Recorder::ReadPartial(path, doc, errors_)) return false;
         return LoadJson(doc, path.string());
     }
-    if (!host::SceneLoader::ReadJsonFile(path, doc, errors_)) return false;
-    return LoadJson(doc, path.string());
+    const std::shared_ptr<const nlohmann::json> file = host::ContentCache::Load(path, errors_);
+    if (file == nullptr) return false;
+    return LoadJson(*file, path.string());
 }
 
 bool ScriptPlayer::LoadJson(const nlohmann::json& doc, const std::string& label) {

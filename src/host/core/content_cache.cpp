@@ -83,6 +83,15 @@ std::shared_ptr<const nlohmann::json> ContentCache::Load(const std::filesystem::
     return doc;
 }
 
+std::shared_ptr<const nlohmann::json> ContentCache::Load(const std::filesystem::path& path,
+                                                         std::vector<std::string>& messages) {
+    std::vector<LoadError> errors;
+    std::shared_ptr<const nlohmann::json> doc = Load(path, path.string(), errors);
+    for (const LoadError& e : errors)
+        messages.push_back(e.ToString());
+    return doc;
+}
+
 void ContentCache::Clear() {
     State().entries.clear();
 }

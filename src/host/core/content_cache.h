@@ -24,6 +24,10 @@ class ContentCache {
     static std::shared_ptr<const nlohmann::json> Load(const std::filesystem::path& path,
                                                       const std::string& label,
                                                       std::vector<LoadError>& errors);
+    // The same, labelled with the path, for readers that keep their problems as lines of text
+    // (scripts, profiles).
+    static std::shared_ptr<const nlohmann::json> Load(const std::filesystem::path& path,
+                                                      std::vector<std::string>& messages);
 
     // The whole file at `path` into `out`; false when it cannot be opened or read.
     static bool ReadText(const std::filesystem::path& path, std::string& out);

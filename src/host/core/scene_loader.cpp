@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "host/core/content_cache.h"
 #include "host/core/registry.h"
 
 namespace host {
@@ -47,23 +46,6 @@ SceneLoader::SceneLoader(Engine& engine, Scene& into, std::string file)
 void SceneLoader::Error(const std::string& path, const std::string& field,
                         const std::string& message) {
     errors_.push_back({file_, path, field, message});
-}
-
-bool SceneLoader::ReadJsonFile(const std::filesystem::path& path, const std::string& label,
-                               nlohmann::json& out, std::vector<LoadError>& errors) {
-    const std::shared_ptr<const nlohmann::json> doc = ContentCache::Load(path, label, errors);
-    if (doc == nullptr) return false;
-    out = *doc;
-    return true;
-}
-
-bool SceneLoader::ReadJsonFile(const std::filesystem::path& path, nlohmann::json& out,
-                               std::vector<std::string>& messages) {
-    std::vector<LoadError> errors;
-    const bool ok = ReadJsonFile(path, path.string(), out, errors);
-    for (const LoadError& e : errors)
-        messages.push_back(e.ToString());
-    return ok;
 }
 
 bool SceneLoader::LoadScene(const nlohmann::json& doc) {

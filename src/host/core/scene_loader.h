@@ -33,13 +33,6 @@ class SceneLoader {
         return componentEntries_;
     }
 
-    // Reads a JSON file; a missing file or bad JSON becomes a LoadError.
-    static bool ReadJsonFile(const std::filesystem::path& path, const std::string& label,
-                             nlohmann::json& out, std::vector<LoadError>& errors);
-    // The same, for readers that keep their problems as lines of text (scripts, profiles).
-    static bool ReadJsonFile(const std::filesystem::path& path, nlohmann::json& out,
-                             std::vector<std::string>& messages);
-
     // How deep objects may nest in one file: a root is at depth 1. Deeper content is refused
     // with an error on the child that goes too deep (the walks over the hierarchy recurse, and
     // no real scene comes near this).

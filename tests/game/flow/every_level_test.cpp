@@ -16,7 +16,7 @@
 #include "backend/headless/script_player.h"
 #include "game/economy/game_save_helper.h"
 #include "game/game_types.h"
-#include "host/core/scene_loader.h"
+#include "host/core/content_cache.h"
 #include "host/core/trace.h"
 #include "host/host_types.h"
 #include "host/io/prefs.h"
@@ -28,9 +28,10 @@ const std::filesystem::path kContent = std::filesystem::path(VIRALRUSH_SOURCE_DI
 
 // The number of templates in LevelManager._Levels of the game scene.
 int ShippedLevels() {
-    nlohmann::json scene;
     std::vector<std::string> errors;
-    if (!host::SceneLoader::ReadJsonFile(kContent / "scenes/Game.json", scene, errors)) return 0;
+    const auto loaded = host::ContentCache::Load(kContent / "scenes/Game.json", errors);
+    if (loaded == nullptr) return 0;
+    nlohmann::json scene = *loaded;
     std::vector<const nlohmann::json*> stack;
     for (const auto& o : scene["objects"])
         stack.push_back(&o);

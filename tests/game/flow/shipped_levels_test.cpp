@@ -10,17 +10,17 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "host/core/scene_loader.h"
+#include "host/core/content_cache.h"
 
 namespace {
 
 const std::filesystem::path kContent = std::filesystem::path(VIRALRUSH_SOURCE_DIR) / "content";
 
 nlohmann::json Read(const std::string& relative) {
-    nlohmann::json doc;
     std::vector<std::string> errors;
-    EXPECT_TRUE(host::SceneLoader::ReadJsonFile(kContent / relative, doc, errors)) << relative;
-    return doc;
+    const auto doc = host::ContentCache::Load(kContent / relative, errors);
+    EXPECT_NE(doc, nullptr) << relative;
+    return doc != nullptr ? *doc : nlohmann::json();
 }
 
 void Walk(const nlohmann::json& o, const std::function<void(const nlohmann::json&)>& visit) {

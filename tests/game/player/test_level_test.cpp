@@ -12,7 +12,7 @@
 #include "game/economy/game_save_helper.h"
 #include "game/economy/saved_record_file.h"
 #include "game/game_types.h"
-#include "host/core/scene_loader.h"
+#include "host/core/content_cache.h"
 #include "host/core/trace.h"
 #include "host/host_types.h"
 #include "host/io/prefs.h"
@@ -149,10 +149,11 @@ TEST_F(TestLevelTest, ScriptedRunOfTheTrackTourMeetsEveryKindOfTrackObject) {
 
 // The track tour is made of every kind of track object the game has.
 TEST(TrackTourContentTest, HoldsEveryKindOfTrackObject) {
-    nlohmann::json level;
     std::vector<std::string> errors;
-    ASSERT_TRUE(host::SceneLoader::ReadJsonFile(kContent / "prefabs/levels/test_level_2.json",
-                                                level, errors));
+    const auto loaded =
+        host::ContentCache::Load(kContent / "prefabs/levels/test_level_2.json", errors);
+    ASSERT_NE(loaded, nullptr);
+    nlohmann::json level = *loaded;
     std::set<std::string> gates, items, posts;
     for (const auto& child : level["root"]["children"]) {
         const std::string prefab = child.value("prefab", "");
@@ -174,12 +175,14 @@ TEST(TrackTourContentTest, HoldsEveryKindOfTrackObject) {
     EXPECT_EQ(posts, (std::set<std::string>{"still", "sliding", "legged"}));
 
     // Its end section is the shared one, retuned: at least eight tiles.
-    nlohmann::json tour, shared;
-    ASSERT_TRUE(
-        host::SceneLoader::ReadJsonFile(kContent / "prefabs/end_system_tour.json", tour, errors));
+    const auto tourFile =
+        host::ContentCache::Load(kContent / "prefabs/end_system_tour.json", errors);
+    ASSERT_NE(tourFile, nullptr);
+    nlohmann::json tour = *tourFile;
     ASSERT_EQ(tour["root"]["prefab"], "prefabs/end_system.json");
-    ASSERT_TRUE(
-        host::SceneLoader::ReadJsonFile(kContent / "prefabs/end_system.json", shared, errors));
+    const auto sharedFile = host::ContentCache::Load(kContent / "prefabs/end_system.json", errors);
+    ASSERT_NE(sharedFile, nullptr);
+    nlohmann::json shared = *sharedFile;
     int tiles = 0;
     for (const auto& child : shared["root"]["children"])
         tiles += child.value("prefab", "") == "prefabs/track/bonus_tile.json" ? 1 : 0;
