@@ -213,6 +213,44 @@ TEST_F(PostItemTest, TheHitThatFillsTheMeterPaysNormallyAndLaterHitsPayViral) {
     EXPECT_EQ(trace.Count("viral"), 1);  // once per post
 }
 
+// The label rises from the post's money anchor when it has one, else from the post itself; the
+// anchor sits apart from the post so the two cannot be mistaken for each other.
+TEST_F(PostItemTest, MoneyLabelAppearsAtTheAnchorOrElseAtThePost) {
+    host::SceneObject* label = engine.templates().CreateObject("MoneyLabel");
+    label->AddComponent<host::Text3D>();
+    label->AddComponent<DespawnToPool>();
+    controller->_MoneyAddAnim = &label->node();
+    post->_MoneyAnimPos.get()->SetLocalPosition({4, 3, 0});
+    post->_LikeNumber = 1;
+    Frames(15);  // past the first label's wait
+
+    auto shownLabel = [&]() -> host::SceneObject* {
+        host::SceneObject* found = nullptr;
+        scene().VisitHierarchy(false, [&](host::SceneObject& o) {
+            if (o.name() == "MoneyLabel") found = &o;
+            return found == nullptr;
+        });
+        return found;
+    };
+    Throw(1);
+    host::SceneObject* atAnchor = shownLabel();
+    ASSERT_NE(atAnchor, nullptr);
+    EXPECT_NEAR(atAnchor->node().position().x, 4, 0.75f);  // a small sideways scatter
+    EXPECT_FLOAT_EQ(atAnchor->node().position().y, 3);
+    EXPECT_FLOAT_EQ(atAnchor->node().position().z, 19.5f);
+    Frames(150);  // the label goes back to its pool
+    ASSERT_EQ(shownLabel(), nullptr);
+
+    post->_MoneyAnimPos = nullptr;
+    post->gameObject().node().SetPosition({-6, 2, 30});
+    Throw(1);
+    host::SceneObject* atPost = shownLabel();
+    ASSERT_NE(atPost, nullptr);
+    EXPECT_NEAR(atPost->node().position().x, -6, 0.75f);
+    EXPECT_FLOAT_EQ(atPost->node().position().y, 2);
+    EXPECT_FLOAT_EQ(atPost->node().position().z, 29.5f);
+}
+
 TEST_F(PostItemTest, MeterFillIsClampedAndKeepsTheAuthoredWidthAndDepth) {
     Frames(1);
     struct Case {

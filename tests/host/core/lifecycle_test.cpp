@@ -93,6 +93,42 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
               (Lines{"o.r:OnDisable", "child.c:OnDisable", "o.r:OnDestroy", "child.c:OnDestroy"}));
 }
 
+// Destroys its target (possibly its own object) from inside its Update.
+class Destroyer : public host::Component {
+  public:
+    host::Ref<host::SceneObject> target;
+    void Update() override {
+        if (host::SceneObject* t = target.get()) host::Engine::Current().scene().Destroy(*t);
+        target.reset();
+    }
+};
+
+// Called from inside an Update the object still finishes the frame (later Updates run) and is
+// gone once that same frame ends, not a frame later.
+TEST_F(LifecycleTest, DestroyFromInsideUpdateIsDoneByTheEndOfThatFrame) {
+    struct Case {
+        const char* name;
+        bool self;
+    };
+    for (const Case c : {Case{"another object", false}, Case{"its own object", true}}) {
+        SCOPED_TRACE(c.name);
+        auto* killer = Make("killer");
+        auto* destroyer = killer->AddComponent<Destroyer>();
+        auto* victim = c.self ? killer : Make("victim");
+        AddRecorder(victim, "v");
+        host::Ref<host::SceneObject> ref(victim);
+        Frames(1);  // both started
+        TakeJournal();
+        destroyer->target = victim;
+        Frames(1);
+        EXPECT_FALSE(ref);
+        const std::string v = c.self ? "killer.v:" : "victim.v:";
+        EXPECT_EQ(TakeJournal(), (Lines{v + "Update", v + "OnDisable", v + "OnDestroy"}));
+        if (!c.self) scene().Destroy(*killer);
+        Frames(1);
+    }
+}
+
 TEST_F(LifecycleTest, DestroyWithDelayWaitsInGameTime) {
     auto* o = Make("o");
     host::Ref<host::SceneObject> ref(o);
