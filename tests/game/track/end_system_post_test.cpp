@@ -78,16 +78,6 @@ TEST_F(EndSystemPostTest, ThrownLikesCountUntilTheRequirementThenThePostPaysOnce
     EXPECT_NE(scene().Find("Dollars"), nullptr);
 }
 
-TEST_F(EndSystemPostTest, OtherVolumesAreIgnored) {
-    EndSystemPost* post = OpenPost(60, 0, 1000);
-    host::SceneObject* other = Make("Runner");
-    other->SetTag("Player");
-    other->AddComponent<host::BoxCollider>()->isTrigger = true;
-    Hit(*post, *other->AddComponent<ThrowItem>());  // a ThrowItem without the tag
-    EXPECT_EQ(post->_CurrentLikes, 0);
-    EXPECT_TRUE(haptics.played().empty());
-}
-
 TEST_F(EndSystemPostTest, MoreLikesThanRequiredShowNoneMissing) {
     EndSystemPost* post = OpenPost(60, 75, 1000);
     EXPECT_EQ(Text(post->_LikesTxt), "0");

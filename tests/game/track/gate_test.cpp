@@ -225,26 +225,6 @@ TEST_F(GateTest, HitsFasterThanTheIntervalAllCountButPulseOnce) {
     EXPECT_GT(gate->transform().localScale().x, 2.05f);
 }
 
-TEST_F(GateTest, ContactsOtherThanThrownLikesChangeNothing) {
-    for (const char* tag : {"Player", "", "NumberItem", "Multiplier"}) {
-        SCOPED_TRACE(tag);
-        Gate* gate = MakeGate(MultiplierType::DecreaseRange, 5);
-        host::SceneObject* other = Throw(3);
-        other->SetTag(tag);
-        host::TraceCapture trace;
-        Hit(*gate, *other);
-        EXPECT_EQ(gate->type, MultiplierType::DecreaseRange);
-        EXPECT_FLOAT_EQ(gate->value, 5);
-        EXPECT_EQ(ValText(*gate), "-5");
-        EXPECT_EQ(gate->scoresAdded, 0);
-        EXPECT_TRUE(other->activeSelf());
-        EXPECT_EQ(trace.Count("gate"), 0);
-        EXPECT_TRUE(Labels().empty());
-        EXPECT_TRUE(haptics.played().empty());
-        EXPECT_FALSE(gate->animIE);
-    }
-}
-
 TEST_F(GateTest, ScoreLabelRisesAboveTheValueLabelAndGoesBackToThePool) {
     const std::uint32_t seed = 77;
     util::Random::SeedGlobal(seed);

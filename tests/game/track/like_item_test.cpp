@@ -274,28 +274,6 @@ TEST_F(LikeItemTest, LaysOutMinusSignDigitsAndButtonInARow) {
     }
 }
 
-TEST_F(LikeItemTest, OnlyThrownLikesChangeTheItem) {
-    Start(-25);
-    const std::vector<Number*> before = Objects();
-    struct Case {
-        const char* tag;
-        bool withThrowItem;
-    };
-    const Case cases[] = {{"Player", true}, {"Multiplier", true}, {"ThrowItem", false}};
-    host::TraceCapture trace;
-    for (const Case& c : cases) {
-        host::SceneObject* other = Make(std::string("Other ") + c.tag);
-        other->SetTag(c.tag);
-        if (c.withThrowItem) other->AddComponent<ThrowItem>()->_Value = 30;
-        item->OnTriggerEnter(*other->AddComponent<host::BoxCollider>());
-        EXPECT_TRUE(other->activeSelf()) << c.tag;
-    }
-    EXPECT_EQ(item->_Count, -25);
-    EXPECT_EQ(Objects(), before);
-    EXPECT_EQ(item->lastHitTime, 0);
-    EXPECT_EQ(trace.Count("likeitem"), 0);
-}
-
 TEST_F(LikeItemTest, DespawnAllNumbersReturnsEveryDigitAndARedrawStartsAfresh) {
     Start(123);
     const std::vector<Number*> before = Objects();

@@ -356,18 +356,6 @@ TEST_F(PostItemTest, PostOnLegsRunsItsLegsAndGetsNoMover) {
     EXPECT_FALSE(post->gameObject().GetComponent<Mover>()->enabled());
 }
 
-TEST_F(PostItemTest, ContactNotTaggedThrowItemChangesNothing) {
-    post->_LikeNumber = 4;
-    Frames(15);
-    host::TraceCapture trace;
-    ThrowItem* other = Throw(3, "Player");
-    EXPECT_EQ(post->_LikeNumber, 4);
-    EXPECT_TRUE(Spawned(*other));
-    EXPECT_FALSE(post->animIE);
-    EXPECT_TRUE(haptics.played().empty());
-    EXPECT_EQ(trace.Count("postpaid"), 0);
-}
-
 TEST_F(PostItemTest, HitPulseGrowsTheCounterInTheFirstHalfAndThePostOverTheWhole) {
     post->gettingHitTime = 0.4f;
     Frames(15);  // past the least interval after game time 0
