@@ -50,7 +50,7 @@ TEST_F(EndSystemPostTest, ThrownLikesCountUntilTheRequirementThenThePostPaysOnce
     EXPECT_EQ(Text(post->_LikesTxt), "5");  // 55 of 60
     EXPECT_FALSE(engine.Service<host::Pools>().IsSpawned(first->gameObject()));
     EXPECT_EQ(haptics.played(), std::vector<int>{4});  // LightImpact
-    EXPECT_TRUE(post->animIE);                         // the pulse runs
+    EXPECT_TRUE(post->Pulsing());                      // the pulse runs
     EXPECT_EQ(trace.Count("endpost"), 0);
 
     Frames(12);  // past the pulse's least interval and the haptics' own

@@ -292,7 +292,7 @@ TEST_F(LikeItemTest, OnlyThrownLikesChangeTheItem) {
     }
     EXPECT_EQ(item->_Count, -25);
     EXPECT_EQ(Objects(), before);
-    EXPECT_EQ(item->lastHitTime, 0);
+    EXPECT_EQ(item->LastHitTime(), 0);
     EXPECT_EQ(trace.Count("likeitem"), 0);
 }
 

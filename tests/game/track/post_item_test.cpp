@@ -325,7 +325,7 @@ TEST_F(PostItemTest, ContactNotTaggedThrowItemChangesNothing) {
     ThrowItem* other = Throw(3, "Player");
     EXPECT_EQ(post->_LikeNumber, 4);
     EXPECT_TRUE(Spawned(*other));
-    EXPECT_FALSE(post->animIE);
+    EXPECT_FALSE(post->Pulsing());
     EXPECT_TRUE(haptics.played().empty());
     EXPECT_EQ(trace.Count("postpaid"), 0);
 }
