@@ -44,7 +44,6 @@ class SoundManager : public host::Component {
     util::MinMaxFloat _PitchRange{1, 2};
     float comboTime = 0.2f;              // seconds within which a sound continues its combo
     float vibrationIntervalTime = 0.2f;  // least seconds between two gameplay haptics
-    float lastVibrationTime = 0;         // game time of the last gameplay haptic
 
     // Clips set by scene data. Level completion, applause, clash and wall break are only played
     // through PlayClip.
@@ -130,4 +129,5 @@ class SoundManager : public host::Component {
     host::RoutineHandle fadeOut;  // the running fade, if any
     bool isFirstRun = true;
     float timeAtStartOfFade = 0;
+    float lastVibrationTime = 0;  // game time of the last gameplay haptic
 };

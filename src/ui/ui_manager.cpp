@@ -670,6 +670,12 @@ host::Routine UIManager::BurstOfCoins(util::Vec3 startPos, util::Vec3 targetPos)
     }
 }
 
+UIManager::PanelSlide UIManager::IncrementPanel() const {
+    if (hidingIncrement) return PanelSlide::Hiding;
+    if (showingIncrement) return PanelSlide::Showing;
+    return incrementHidden ? PanelSlide::Hidden : PanelSlide::Shown;
+}
+
 void UIManager::Describe(host::TypeBuilder<UIManager>& t) {
     t.Field("_StartScreen", &UIManager::_StartScreen);
     t.Field("_LevelCompletePanel", &UIManager::_LevelCompletePanel);

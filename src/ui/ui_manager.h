@@ -39,20 +39,14 @@ class UIManager : public host::Component {
     host::Ref<host::UIText> _LevelNumberText;          // "Level n\nCompleted"
     host::Ref<host::UIText> _MultiplierTxt;            // "X m", faded in
     host::Ref<host::RectTransform> _IncrementalSystemTransform;  // the sliding part of the panel
-    float _IncrementShowWait = 2;                           // wait before the panel slides back in
-    float _IncrementAnimTime = 0.5f;                        // duration of each slide
-    util::Vec3 _IncrementShowPos;                           // anchored position (x, y) when shown
-    util::Vec3 _IncrementHidePos;                           // anchored position (x, y) when hidden
-    bool incrementHidden = false;                           // the panel sits at its hidden position
-    bool hidingIncrement = false;                           // a hide slide runs
-    bool showingIncrement = false;                          // a show slide runs
-    host::Ref<host::Node> _WrongColorEffect;                // parent of the flash images
-    std::vector<host::Ref<host::UIImage>> colorEffectImgs;  // its children's images, at Start
-    float _LastEffectTime = 0;                              // game time at which the flash ends
-    float _EffectTime = 0.05f;                              // each fade, and how long one hit lasts
-    float defaultFade = 0;                                  // peak alpha: the first image's alpha
-    bool effectActive = false;                              // the flash runs
-    host::Ref<host::UIImage> _LevelProgressImg;             // progress bar fill
+    float _IncrementShowWait = 2;                // wait before the panel slides back in
+    float _IncrementAnimTime = 0.5f;             // duration of each slide
+    util::Vec3 _IncrementShowPos;                // anchored position (x, y) when shown
+    util::Vec3 _IncrementHidePos;                // anchored position (x, y) when hidden
+    host::Ref<host::Node> _WrongColorEffect;     // parent of the flash images
+    float _LastEffectTime = 0;                   // game time at which the flash ends
+    float _EffectTime = 0.05f;                   // each fade, and how long one hit lasts
+    host::Ref<host::UIImage> _LevelProgressImg;  // progress bar fill
     host::Ref<host::RectTransform> _LevelProgressIndicator;  // marker along the bar
     util::MinMaxFloat _ProgressIndicatorExtent;       // marker's anchored x at progress 0 and 1
     host::Ref<host::UIText> _CurrentLevelInProgress;  // level number on the progress bar
@@ -64,9 +58,13 @@ class UIManager : public host::Component {
     host::Ref<host::Node> _CoinAnimObj;               // template of a flat flying coin
     host::Ref<host::Node> _3DCoinTemplate;            // template of a 3D flying coin
     float _CoinAnimateTime = 0.5f;                    // flight time of a flat coin, seconds
-    bool tapTutorialComplete = false;
-    bool tapReleaseTutComplete = false;
-    host::RoutineHandle startIncrementIE;  // the pending show routine of the upgrade panel
+
+    // Where the upgrade panel stands: at rest shown or hidden, or sliding toward either.
+    enum class PanelSlide { Shown, Hiding, Hidden, Showing };
+    PanelSlide IncrementPanel() const;
+    // The flash images gathered at Start and their peak alpha (the first image's alpha).
+    const std::vector<host::Ref<host::UIImage>>& FlashImages() const { return colorEffectImgs; }
+    float FlashPeakAlpha() const { return defaultFade; }
 
     // The stored tutorial flags ("TapTutorial", "TapReleaseTutorial" hold 1 once done).
     bool TapTutorialComplete() const;
@@ -183,5 +181,18 @@ class UIManager : public host::Component {
     // The counter coin turns half round and back.
     void SpinCounterCoin();
 
+    // ---- state (registered, save the routine handle and the flash start) ----
+    // The upgrade panel.
+    bool incrementHidden = false;          // the panel sits at its hidden position
+    bool hidingIncrement = false;          // a hide slide runs
+    bool showingIncrement = false;         // a show slide runs
+    host::RoutineHandle startIncrementIE;  // the pending show routine of the upgrade panel
+    // The wrong-colour flash.
+    std::vector<host::Ref<host::UIImage>> colorEffectImgs;  // _WrongColorEffect's images, at Start
+    float defaultFade = 0;                                  // peak alpha: the first image's alpha
+    bool effectActive = false;                              // the flash runs
     float effectStartTime = -1000;  // game time at which the running flash began
+    // The hints, as this component last stored them.
+    bool tapTutorialComplete = false;
+    bool tapReleaseTutComplete = false;
 };

@@ -258,14 +258,14 @@ class FlashTest : public UIManagerTest {
         ui->_WrongColorEffect = &effect->node();
         Frames(1);
     }
-    host::UIImage* Edge() const { return ui->colorEffectImgs.front().get(); }
+    host::UIImage* Edge() const { return ui->FlashImages().front().get(); }
     bool On() const { return ui->_WrongColorEffect->object().activeSelf(); }
 };
 
 TEST_F(FlashTest, ASingleHitShowsOneFadeUpAndDown) {
     BuildFlash();
-    ASSERT_EQ(ui->colorEffectImgs.size(), 2u);
-    EXPECT_FLOAT_EQ(ui->defaultFade, 0.6f);
+    ASSERT_EQ(ui->FlashImages().size(), 2u);
+    EXPECT_FLOAT_EQ(ui->FlashPeakAlpha(), 0.6f);
     ui->OnWrongColorCollected();
     EXPECT_TRUE(On());
     float peak = 0;
@@ -311,9 +311,17 @@ struct SlideCase {
 class UpgradePanelTest : public UIManagerTest, public ::testing::WithParamInterface<SlideCase> {
   protected:
     std::string State() const {
-        if (ui->hidingIncrement) return "Hiding";
-        if (ui->showingIncrement) return "Showing";
-        return ui->incrementHidden ? "Hidden" : "Shown";
+        switch (ui->IncrementPanel()) {
+            case UIManager::PanelSlide::Shown:
+                return "Shown";
+            case UIManager::PanelSlide::Hiding:
+                return "Hiding";
+            case UIManager::PanelSlide::Hidden:
+                return "Hidden";
+            case UIManager::PanelSlide::Showing:
+                return "Showing";
+        }
+        return "?";
     }
     void Reach(const std::string& state) {
         if (state == "Shown") return;

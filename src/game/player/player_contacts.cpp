@@ -275,3 +275,24 @@ void PlayerController::OnEnemyHitPlayer() {
     move = false;
     if (GameController* controller = GameController::Instance.get()) controller->OnLevelFailed();
 }
+
+void PlayerController::DescribeContacts(host::TypeBuilder<PlayerController>& t) {
+    t.Field("lastGateTime", &PlayerController::lastGateTime);
+    t.Field("_DecreasePerSecond", &PlayerController::_DecreasePerSecond);
+    t.Field("_StepPerSecond", &PlayerController::_StepPerSecond);
+    t.Field("_CollectParticle", &PlayerController::_CollectParticle);
+    t.Field("_CollectParticleInterval", &PlayerController::_CollectParticleInterval);
+    t.Field("_UpgradeParticles", &PlayerController::_UpgradeParticles);
+    t.Field("_ScoreAnim", &PlayerController::_ScoreAnim);
+    t.Field("_UIPool", &PlayerController::_UIPool);
+    t.Field("score", &PlayerController::score);
+    t.Field("moneyCollected", &PlayerController::moneyCollected);
+    t.Operation("OnFinishLineReached", &PlayerController::OnFinishLineReached);
+    t.Operation("OnLevelComplete", &PlayerController::OnLevelComplete);
+    t.Operation("OnGameOver", &PlayerController::OnGameOver);
+    t.Operation("ShowCollectParticle", &PlayerController::ShowCollectParticle);
+    t.Operation("ShowUpgradeParticles", &PlayerController::ShowUpgradeParticles);
+    t.Operation("OnCoinAcquired", &PlayerController::OnCoinAcquired);
+    t.Operation("CoinAcquired", &PlayerController::CoinAcquired);
+    t.Operation("OnEnemyHitPlayer", &PlayerController::OnEnemyHitPlayer);
+}

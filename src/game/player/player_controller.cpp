@@ -145,7 +145,19 @@ void PlayerController::BackDown() {
     host::Tweens::Current().MoveAxis(transform(), host::Tweens::Axis::Z, z, _BackingTime);
 }
 
+// The state hash and the trace read the fields in the order they are registered: the area
+// steps run in the header's order, and each keeps its fields' order.
 void PlayerController::Describe(host::TypeBuilder<PlayerController>& t) {
+    DescribeRun(t);
+    t.Field("_CurrentCount", &PlayerController::_CurrentCount);
+    t.Field("_ThrowValue", &PlayerController::_ThrowValue);
+    t.Field("_3DPool", &PlayerController::_3DPool);
+    DescribeShooting(t);
+    DescribeContacts(t);
+    DescribeDigits(t);
+}
+
+void PlayerController::DescribeRun(host::TypeBuilder<PlayerController>& t) {
     t.Field("_ForwardMaxSpeed", &PlayerController::_ForwardMaxSpeed);
     t.Field("_DistTravelledPerScreenWidth", &PlayerController::_DistTravelledPerScreenWidth);
     t.Field("_XRange", &PlayerController::_XRange);
@@ -155,59 +167,9 @@ void PlayerController::Describe(host::TypeBuilder<PlayerController>& t) {
     t.Field("_PlayRotation", &PlayerController::_PlayRotation);
     t.Field("_AnimRotateParent", &PlayerController::_AnimRotateParent);
     t.Field("cam", &PlayerController::cam);
-    t.Field("_CurrentCount", &PlayerController::_CurrentCount);
-    t.Field("_ThrowValue", &PlayerController::_ThrowValue);
-    t.Field("_3DPool", &PlayerController::_3DPool);
-    t.Field("_ThrowSpeed", &PlayerController::_ThrowSpeed);
-    t.Field("_ThrowItemTemplate", &PlayerController::_ThrowItemTemplate);
-    t.Field("_ThrowPoint", &PlayerController::_ThrowPoint);
-    t.Field("_BaseRange", &PlayerController::_BaseRange);
-    t.Field("_CurrentRange", &PlayerController::_CurrentRange);
-    t.Field("_RangeRange", &PlayerController::_RangeRange);
-    t.Field("_GateRangeEffectivness", &PlayerController::_GateRangeEffectivness);
-    t.Field("_ThrowItemBaseLife", &PlayerController::_ThrowItemBaseLife);
-    t.Field("_BaseFireRate", &PlayerController::_BaseFireRate);
-    t.Field("_CurrentFireRate", &PlayerController::_CurrentFireRate);
-    t.Field("_FireRateRange", &PlayerController::_FireRateRange);
-    t.Field("_GateFireRateEffectivness", &PlayerController::_GateFireRateEffectivness);
-    t.Field("_ThrowInterval", &PlayerController::_ThrowInterval);
-    t.Operation("SetThrowInterval", &PlayerController::SetThrowInterval);
-    t.Operation("OnThrowValueChanged", &PlayerController::OnThrowValueChanged);
-    t.Field("lastGateTime", &PlayerController::lastGateTime);
-    t.Field("_DecreasePerSecond", &PlayerController::_DecreasePerSecond);
-    t.Field("_StepPerSecond", &PlayerController::_StepPerSecond);
-    t.Field("_CollectParticle", &PlayerController::_CollectParticle);
-    t.Field("_CollectParticleInterval", &PlayerController::_CollectParticleInterval);
-    t.Field("_UpgradeParticles", &PlayerController::_UpgradeParticles);
-    t.Field("_ScoreAnim", &PlayerController::_ScoreAnim);
-    t.Field("_UIPool", &PlayerController::_UIPool);
-    t.Field("score", &PlayerController::score);
-    t.Field("moneyCollected", &PlayerController::moneyCollected);
-    t.Operation("OnFinishLineReached", &PlayerController::OnFinishLineReached);
-    t.Operation("OnLevelComplete", &PlayerController::OnLevelComplete);
-    t.Operation("OnGameOver", &PlayerController::OnGameOver);
-    t.Operation("ShowCollectParticle", &PlayerController::ShowCollectParticle);
-    t.Operation("OnCoinAcquired", &PlayerController::OnCoinAcquired);
-    t.Operation("CoinAcquired", &PlayerController::CoinAcquired);
-    t.Operation("OnEnemyHitPlayer", &PlayerController::OnEnemyHitPlayer);
     t.Operation("UpdateStartCount", &PlayerController::UpdateStartCount);
     t.Operation("SetLevel", &PlayerController::SetLevel);
     t.Operation("OnStartLevel", &PlayerController::OnStartLevel);
     t.Operation("OnCloseTutorialClicked", &PlayerController::OnCloseTutorialClicked);
     t.Operation("BackDown", &PlayerController::BackDown);
-    t.Field("digitCount", &PlayerController::digitCount);
-    t.Field("_NumberTemplates", &PlayerController::_NumberTemplates);
-    t.Field("_DigitParent", &PlayerController::_DigitParent);
-    t.Field("_LikeBtn", &PlayerController::_LikeBtn);
-    t.Field("_LikeBtnMesh", &PlayerController::_LikeBtnMesh);
-    t.Field("_LikeModel", &PlayerController::_LikeModel);
-    t.Field("_DistanceBWDigits", &PlayerController::_DistanceBWDigits);
-    t.Field("_DigitRotateAngle", &PlayerController::_DigitRotateAngle);
-    t.Field("_DigitLerpTime", &PlayerController::_DigitLerpTime);
-    t.Field("_ScriptRotateParent", &PlayerController::_ScriptRotateParent);
-    t.Field("_RotateTime", &PlayerController::_RotateTime);
-    t.Operation("ShowUpgradeParticles", &PlayerController::ShowUpgradeParticles);
-    t.Operation("SetNumberModels", &PlayerController::SetNumberModels);
-    t.Operation("AdjustDigitLikePositions", &PlayerController::AdjustDigitLikePositions);
-    t.Operation("FlipDigits180", &PlayerController::FlipDigits180);
 }

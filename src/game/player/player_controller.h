@@ -35,95 +35,102 @@ class PostItem;
 // or the game state left Gameplay). A level is never restarted in place: the scene reloads.
 //
 // Positions are world positions: x sideways, y up, z along the track in the running direction.
+//
+// Where to read each area (each source registers its own fields, in the order below):
+//   player_controller.cpp  the run and steering, the start count, the registration
+//   player_shooting.cpp    fire rate, range, gates and the shooting loop
+//   player_contacts.cpp    what the player runs into, the finish-line drain, the level's end
+//                          and the small effects (collect, upgrade, money)
+//   player_digits.cpp      the count as digit models beside the like button, and the spin
 class PlayerController : public host::Component {
   public:
     // The registered player; a later one takes over only once the registered one is destroyed.
     inline static host::Ref<PlayerController> Instance;
 
-    // --- run and steering ---
-    float _ForwardMaxSpeed = 5;               // forward speed, world units per second
-    float _DistTravelledPerScreenWidth = 0;   // sideways world units per pixel of finger travel
-    util::MinMaxFloat _XRange;                // allowed world x of the player
-    int _MinPointForBacking = 10;             // likes paid to be pushed back instead of losing
-    float _BackingDistance = 10;              // how far a push back moves the player back (z)
-    float _BackingTime = 0.5f;                // seconds a push back takes
-    util::Vec3 _PlayRotation;                 // world Euler angles of the model during play
+    // ---- run and steering (player_controller.cpp) ----
+    // Tuning.
+    float _ForwardMaxSpeed = 5;              // forward speed, world units per second
+    float _DistTravelledPerScreenWidth = 0;  // sideways world units per pixel of finger travel
+    util::MinMaxFloat _XRange;               // allowed world x of the player
+    int _MinPointForBacking = 10;            // likes paid to be pushed back instead of losing
+    float _BackingDistance = 10;             // how far a push back moves the player back (z)
+    float _BackingTime = 0.5f;               // seconds a push back takes
+    util::Vec3 _PlayRotation;                // world Euler angles of the model during play
+    // References.
     host::Ref<host::Node> _AnimRotateParent;  // the node carrying the visible model
     host::Ref<host::Camera> cam;              // the camera showing the track
 
+    // ---- shared by every area ----
     int _CurrentCount = 0;  // the like count
     int _ThrowValue = 1;    // likes each projectile carries (set by the upgrades)
     std::string _3DPool;    // the pool of digits, throw items and 3D effects
-    bool _Dragging = false;
-    bool move = false;               // the player runs and shoots
-    bool finishLineReached = false;  // the finish line has been passed
-    util::Vec3 touchStartPos;        // screen position where the current drag began
-    float startTransformX = 0;       // the player's world x when the current drag began
-    // The world x the player takes each frame; 0 stands for "no target" (the player keeps its x),
-    // so a drag that works out to exactly x = 0 leaves the player where it is for that frame.
-    float moveX = 0;
-    int score = 0;  // coins counted
 
-    // --- digit models ---
-    // The count is shown as one pooled digit object per decimal digit, each the only child of a
-    // holder node named "SingleDigitParent" under _DigitParent that wobbles without end; the row
-    // grows to the left of the like button.
-    int digitCount = 0;                               // digits of the count as last shown
-    std::vector<host::Ref<Number>> _NumberTemplates;  // ten templates; index d shows digit d
-    std::vector<host::Ref<Number>> _NumbersInUse;     // digit objects shown, most significant first
-    std::vector<int> _DigitsInUse;                    // digit values shown, same order
-    host::Ref<host::Node> _DigitParent;               // parent of the digit holders
-    host::Ref<host::Node> _LikeBtn;                   // the like button, right of the digits
-    host::Ref<host::SkinnedMeshRenderer> _LikeBtnMesh;  // keeps its own material
-    util::Vec3 likeBtnSize;                     // local scale of _LikeBtn x its mesh's bounds size
-    host::Ref<host::SceneObject> _LikeModel;    // restarted after each change
-    float _DistanceBWDigits = 0;                // gap between digits, _DigitParent's local units
-    util::Vec3 _DigitRotateAngle;               // wobble amplitude (Euler degrees)
-    float _DigitLerpTime = 0.4f;                // seconds of one half swing
-    host::Ref<host::Node> _ScriptRotateParent;  // the node the spin turns
-    float _RotateTime = 0.3f;                   // seconds of the whole spin
-
-    // --- shooting ---
+    // ---- shooting (player_shooting.cpp) ----
     // While no finger steers the player throws _CurrentFireRate projectiles per second; during a
     // drag each interval is stretched by throwExtraWait (a factor 1 + _ForwardMaxSpeed ÷
     // _ThrowSpeed). A projectile lives _ThrowItemBaseLife x (_CurrentRange ÷ _BaseRange) seconds.
-    float _ThrowSpeed = 2;                     // projectile speed factor
-    host::Ref<host::Node> _ThrowItemTemplate;  // the projectile template (carries a ThrowItem)
-    host::Ref<host::Node> _ThrowPoint;         // where projectiles appear
-    float _BaseRange = 100;                    // range at which a projectile lives the base life
-    float _CurrentRange = 100;
-    util::MinMaxFloat _RangeRange;     // limits of _CurrentRange
-    float _GateRangeEffectivness = 1;  // range change per unit of gate value
-    float _ThrowItemBaseLife = 0.25f;  // projectile lifetime in seconds at _BaseRange
-    float _BaseFireRate = 2;           // projectiles per second at the start of a level
-    float _CurrentFireRate = 2;
+    // Tuning.
+    float _ThrowSpeed = 2;                // projectile speed factor
+    float _BaseRange = 100;               // range at which a projectile lives the base life
+    util::MinMaxFloat _RangeRange;        // limits of _CurrentRange
+    float _GateRangeEffectivness = 1;     // range change per unit of gate value
+    float _ThrowItemBaseLife = 0.25f;     // projectile lifetime in seconds at _BaseRange
+    float _BaseFireRate = 2;              // projectiles per second at the start of a level
     util::MinMaxFloat _FireRateRange;     // limits of _CurrentFireRate; both must be above 0
     float _GateFireRateEffectivness = 1;  // fire-rate change per unit of gate value
-    float _ThrowInterval = 0.5f;          // seconds between projectiles: 1 ÷ _CurrentFireRate
-    float throwWait = 0.5f;               // the wait between throws, seconds of game time
-    float throwExtraWait = 1.25f;         // the extra wait during a drag, seconds of game time
+    // References.
+    host::Ref<host::Node> _ThrowItemTemplate;  // the projectile template (carries a ThrowItem)
+    host::Ref<host::Node> _ThrowPoint;         // where projectiles appear
+    // State the level and its gates change (scene data may set the start values).
+    float _CurrentRange = 100;
+    float _CurrentFireRate = 2;
+    float _ThrowInterval = 0.5f;  // seconds between projectiles: 1 ÷ _CurrentFireRate
 
-    // --- contacts and the finish sequence ---
-    float lastGateTime = 0;         // world z of the last gate taken (a position, not a time)
-    float lastPostTime = 0;         // game time of the last post contact
-    float lastNumberItemTime = 0;   // game time of the last like-item contact
-    float _DecreasePerSecond = 20;  // finish-line drain, likes per second
-    int _StepPerSecond = 10;        // drain steps per second; must be above 0
-    float _DecreasePerStep = 2;     // _DecreasePerSecond ÷ _StepPerSecond, set at creation
-    float _FinishLineDecreaseWait = 0.1f;           // 1 ÷ _StepPerSecond seconds, set at creation
+    // ---- contacts, the finish sequence and the effects (player_contacts.cpp) ----
+    // Tuning.
+    float _DecreasePerSecond = 20;          // finish-line drain, likes per second
+    int _StepPerSecond = 10;                // drain steps per second; must be above 0
+    float _DecreasePerStep = 2;             // _DecreasePerSecond ÷ _StepPerSecond, set at creation
+    float _FinishLineDecreaseWait = 0.1f;   // 1 ÷ _StepPerSecond seconds, set at creation
+    float _CollectParticleInterval = 0.5f;  // least seconds between two restarts of it
+    std::string _UIPool;                    // pool of _ScoreAnim
+    // References.
     host::Ref<host::SceneObject> _CollectParticle;  // restarted when likes are gained
-    float _CollectParticleInterval = 0.5f;          // least seconds between two restarts of it
-    float lastCollectParticleActive = 0;            // game time of the last restart
     host::Ref<host::Node> _UpgradeParticles;        // template of the effect after an upgrade
     host::Ref<host::Node> _ScoreAnim;               // template of the effect of a counted coin
-    std::string _UIPool;                            // pool of _ScoreAnim
-    float moneyCollected = 0;
 
+    // ---- digit models (player_digits.cpp) ----
+    // The count is shown as one pooled digit object per decimal digit, each the only child of a
+    // holder node named "SingleDigitParent" under _DigitParent that wobbles without end; the row
+    // grows to the left of the like button.
+    // Tuning.
+    float _DistanceBWDigits = 0;   // gap between digits, _DigitParent's local units
+    util::Vec3 _DigitRotateAngle;  // wobble amplitude (Euler degrees)
+    float _DigitLerpTime = 0.4f;   // seconds of one half swing
+    float _RotateTime = 0.3f;      // seconds of the whole spin
+    // References.
+    std::vector<host::Ref<Number>> _NumberTemplates;    // ten templates; index d shows digit d
+    host::Ref<host::Node> _DigitParent;                 // parent of the digit holders
+    host::Ref<host::Node> _LikeBtn;                     // the like button, right of the digits
+    host::Ref<host::SkinnedMeshRenderer> _LikeBtnMesh;  // keeps its own material
+    host::Ref<host::SceneObject> _LikeModel;            // restarted after each change
+    host::Ref<host::Node> _ScriptRotateParent;          // the node the spin turns
+
+    // ---- reading the state ----
     // A finger drag is steering the player.
     bool Dragging() const { return _Dragging; }
+    // The player runs and shoots (`move`).
+    bool Running() const { return move; }
     // Money won in the end section of this level.
     float MoneyCollected() const { return moneyCollected; }
     void SetMoneyCollected(float money) { moneyCollected = money; }
+    // The extra wait between throws during a drag, as the next wait will read it.
+    float ThrowExtraWait() const { return throwExtraWait; }
+    // The digit row as last shown: its length, its objects (most significant first) and the
+    // like button's size (local scale x its mesh's bounds size), measured at Start.
+    int DigitCount() const { return digitCount; }
+    const std::vector<host::Ref<Number>>& NumbersInUse() const { return _NumbersInUse; }
+    util::Vec3 LikeButtonSize() const { return likeBtnSize; }
 
     // Takes Instance (if empty), clears the drag and the score, and derives the drain step and
     // its wait from _DecreasePerSecond and _StepPerSecond.
@@ -237,9 +244,15 @@ class PlayerController : public host::Component {
     // (a spin during a spin snaps back first). Logs "Flipped".
     void FlipDigits180();
 
+    // Registers every area's fields and operations, one step per area, in the order above.
     static void Describe(host::TypeBuilder<PlayerController>& t);
 
   private:
+    static void DescribeRun(host::TypeBuilder<PlayerController>& t);
+    static void DescribeShooting(host::TypeBuilder<PlayerController>& t);
+    static void DescribeContacts(host::TypeBuilder<PlayerController>& t);
+    static void DescribeDigits(host::TypeBuilder<PlayerController>& t);
+
     bool InGameplay() const;
     // The two linear half turns of the spin, from wherever the node stands.
     void PlaySpin();
@@ -250,5 +263,32 @@ class PlayerController : public host::Component {
     // Writes the count to the trace when it differs from the last one written.
     void EmitCount();
 
-    std::optional<int> tracedCount;  // the count last written to the trace
+    // ---- state: run and steering ----
+    bool move = false;               // the player runs and shoots
+    bool finishLineReached = false;  // the finish line has been passed
+    bool _Dragging = false;
+    util::Vec3 touchStartPos;   // screen position where the current drag began
+    float startTransformX = 0;  // the player's world x when the current drag began
+    // The world x the player takes each frame; 0 stands for "no target" (the player keeps its x),
+    // so a drag that works out to exactly x = 0 leaves the player where it is for that frame.
+    float moveX = 0;
+
+    // ---- state: shooting ----
+    float throwWait = 0.5f;        // the wait between throws, seconds of game time
+    float throwExtraWait = 1.25f;  // the extra wait during a drag, seconds of game time
+
+    // ---- state: contacts and effects (the first three are registered) ----
+    float lastGateTime = 0;               // world z of the last gate taken (a position, not a time)
+    int score = 0;                        // coins counted
+    float moneyCollected = 0;             // money won in the end section
+    float lastPostTime = 0;               // game time of the last post contact
+    float lastNumberItemTime = 0;         // game time of the last like-item contact
+    float lastCollectParticleActive = 0;  // game time of the last restart of _CollectParticle
+    std::optional<int> tracedCount;       // the count last written to the trace
+
+    // ---- state: digit models (digitCount is registered) ----
+    int digitCount = 0;                            // digits of the count as last shown
+    std::vector<host::Ref<Number>> _NumbersInUse;  // digit objects shown, most significant first
+    std::vector<int> _DigitsInUse;                 // digit values shown, same order
+    util::Vec3 likeBtnSize;                        // local scale of _LikeBtn x its mesh's bounds
 };

@@ -79,3 +79,20 @@ void PlayerController::PlaySpin() {
     spin.Append(tweens.RotateBy(*node, -180, util::Vec3::Up(), half).SetEase(host::Ease::Linear));
     spin.SetTarget(*node);
 }
+
+void PlayerController::DescribeDigits(host::TypeBuilder<PlayerController>& t) {
+    t.Field("digitCount", &PlayerController::digitCount);
+    t.Field("_NumberTemplates", &PlayerController::_NumberTemplates);
+    t.Field("_DigitParent", &PlayerController::_DigitParent);
+    t.Field("_LikeBtn", &PlayerController::_LikeBtn);
+    t.Field("_LikeBtnMesh", &PlayerController::_LikeBtnMesh);
+    t.Field("_LikeModel", &PlayerController::_LikeModel);
+    t.Field("_DistanceBWDigits", &PlayerController::_DistanceBWDigits);
+    t.Field("_DigitRotateAngle", &PlayerController::_DigitRotateAngle);
+    t.Field("_DigitLerpTime", &PlayerController::_DigitLerpTime);
+    t.Field("_ScriptRotateParent", &PlayerController::_ScriptRotateParent);
+    t.Field("_RotateTime", &PlayerController::_RotateTime);
+    t.Operation("SetNumberModels", &PlayerController::SetNumberModels);
+    t.Operation("AdjustDigitLikePositions", &PlayerController::AdjustDigitLikePositions);
+    t.Operation("FlipDigits180", &PlayerController::FlipDigits180);
+}

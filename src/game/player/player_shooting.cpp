@@ -102,3 +102,21 @@ void PlayerController::Throw() {
         host::Trace::Emit("throw", {{"value", _ThrowValue}, {"x", at.x}, {"z", at.z}});
     }
 }
+
+void PlayerController::DescribeShooting(host::TypeBuilder<PlayerController>& t) {
+    t.Field("_ThrowSpeed", &PlayerController::_ThrowSpeed);
+    t.Field("_ThrowItemTemplate", &PlayerController::_ThrowItemTemplate);
+    t.Field("_ThrowPoint", &PlayerController::_ThrowPoint);
+    t.Field("_BaseRange", &PlayerController::_BaseRange);
+    t.Field("_CurrentRange", &PlayerController::_CurrentRange);
+    t.Field("_RangeRange", &PlayerController::_RangeRange);
+    t.Field("_GateRangeEffectivness", &PlayerController::_GateRangeEffectivness);
+    t.Field("_ThrowItemBaseLife", &PlayerController::_ThrowItemBaseLife);
+    t.Field("_BaseFireRate", &PlayerController::_BaseFireRate);
+    t.Field("_CurrentFireRate", &PlayerController::_CurrentFireRate);
+    t.Field("_FireRateRange", &PlayerController::_FireRateRange);
+    t.Field("_GateFireRateEffectivness", &PlayerController::_GateFireRateEffectivness);
+    t.Field("_ThrowInterval", &PlayerController::_ThrowInterval);
+    t.Operation("SetThrowInterval", &PlayerController::SetThrowInterval);
+    t.Operation("OnThrowValueChanged", &PlayerController::OnThrowValueChanged);
+}

@@ -16,7 +16,6 @@ class EndSystemPost : public ThrowTarget {
     host::Ref<host::Text3D> _LikesTxt;          // shows the likes still missing
     float _ReqLikes = 0;                        // likes required
     float _CurrentLikes = 0;                    // likes received so far
-    bool complete = false;                      // the requirement has been met and paid
 
     // defScale = the local scale; UpdateInfo().
     void Awake() override;
@@ -37,5 +36,12 @@ class EndSystemPost : public ThrowTarget {
     // Destroys the post's object (scheduled by name).
     void DestroyGO();
 
+    // The requirement has been met and paid.
+    bool Complete() const { return complete; }
+
     static void Describe(host::TypeBuilder<EndSystemPost>& t);
+
+  private:
+    // ---- state (registered) ----
+    bool complete = false;  // the requirement has been met and paid
 };

@@ -34,17 +34,13 @@ class LikeItem : public ThrowTarget {
     std::vector<std::shared_ptr<host::Material>> greenHandMats;  // the hand at zero and above
     host::Ref<MeshSizeMeasure> _NegativeModel;  // the minus sign, shown only below zero
     int _Count = 0;                             // the item's signed like count
-    int digitCount = 0;                         // digits shown
     host::Ref<host::Node> _LikeBtn;             // the like button's node
     // The like button's renderer; when unset, the first skinned mesh renderer of the item's
     // hierarchy is taken before the first frame. Every other renderer of the item takes the
     // digit colour.
     host::Ref<host::SkinnedMeshRenderer> _LikeBtnMesh;
-    util::Vec3 likeBtnSize;  // _LikeBtn's local scale x its mesh's bounds size, per axis
     // The animation controller given to every digit the item shows (empty: the template's own).
     std::string _Animator;
-    std::vector<host::Ref<Number>> _NumbersInUse;  // digit objects shown, most significant first
-    std::vector<int> _DigitsInUse;                 // digits of |_Count| shown, same order
 
     // Before the first frame: takes the like button's renderer if unset, measures likeBtnSize,
     // keeps the rest scale for the pulse, hides the minus sign and draws the count.
@@ -72,9 +68,20 @@ class LikeItem : public ThrowTarget {
     // builds a fresh row instead of touching objects the pool may have handed to someone else.
     void DespawnAllNumbers();
     bool IsNegative() const { return _Count < 0; }
+    // The row as last drawn: its length, its objects (most significant first), and the like
+    // button's size (local scale x its mesh's bounds size) measured at Start.
+    int DigitCount() const { return digitCount; }
+    const std::vector<host::Ref<Number>>& NumbersInUse() const { return _NumbersInUse; }
+    util::Vec3 LikeButtonSize() const { return likeBtnSize; }
 
     static void Describe(host::TypeBuilder<LikeItem>& t);
 
   private:
     void Colour();
+
+    // ---- state (digitCount and likeBtnSize registered) ----
+    int digitCount = 0;      // digits shown
+    util::Vec3 likeBtnSize;  // _LikeBtn's local scale x its mesh's bounds size
+    std::vector<host::Ref<Number>> _NumbersInUse;  // digit objects shown, most significant first
+    std::vector<int> _DigitsInUse;                 // digits of |_Count| shown, same order
 };

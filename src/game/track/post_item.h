@@ -57,7 +57,6 @@ class PostItem : public ThrowTarget {
     float _MaxZScale = 0.12f;              // depth and base size of the picture surface
     util::Vec2 textureResolution;          // width and height of _PostContent in pixels
     util::Vec3 defLikeScale;               // the like counter's rest scale
-    host::Ref<host::Node> stamp;           // the viral stamp while it exists
     host::Ref<Mover> _Mover;               // the post's mover, found when it starts sliding
 
     // Set-up, in this order: rest scales, picture, author name (seeded with the object's
@@ -96,6 +95,13 @@ class PostItem : public ThrowTarget {
     // the other half, while the like counter grows and shrinks in the pulse's first half.
     host::Routine AnimateGettingHit() override;
 
+  public:
+    // The viral stamp while it exists.
+    const host::Ref<host::Node>& Stamp() const { return stamp; }
+
   private:
     void DestroyStamp();
+
+    // ---- state (registered) ----
+    host::Ref<host::Node> stamp;  // the viral stamp while it exists
 };

@@ -18,9 +18,7 @@ class ThrowTarget : public host::Component {
     float gettingHitTime = 0.25f;  // seconds of one hit pulse
     float _GettingHitScale = 1;    // scale factor at the peak of a pulse (scene data)
     float _MinHitInterval = 0.1f;  // least seconds between the starts of two pulses
-    float lastHitTime = 0;         // game time of the last pulse start
     util::Vec3 defScale;           // rest scale of the pulse
-    host::RoutineHandle animIE;    // the pulse now running, if any
 
     // The thrown like whose volume this is: its object must carry the tag "ThrowItem" and a
     // ThrowItem component. Anything else gives nullptr.
@@ -32,6 +30,9 @@ class ThrowTarget : public host::Component {
     // the running one.
     void StartHitPulse();
     void StopHitPulse();
+    // Game time of the last pulse start, and whether a pulse runs now.
+    float LastHitTime() const { return lastHitTime; }
+    bool Pulsing() const { return static_cast<bool>(animIE); }
 
     // Registers the pulse fields on a derived type, after its own fields.
     template <class T>
@@ -47,4 +48,9 @@ class ThrowTarget : public host::Component {
     // One pulse: kill the node's tweens (not completing them), rest at defScale, grow to
     // defScale x _GettingHitScale in half the pulse, shrink back in the other half (Linear).
     virtual host::Routine AnimateGettingHit();
+
+  private:
+    // ---- state (lastHitTime registered) ----
+    float lastHitTime = 0;       // game time of the last pulse start
+    host::RoutineHandle animIE;  // the pulse now running, if any
 };

@@ -228,7 +228,8 @@ TEST_F(GameControllerTest, PeriodicSaveWritesOncePerInterval) {
 TEST_F(GameControllerTest, ReleaseHintAskedOnlyOnLevelOneWhileDragging) {
     Play();
     controller->_TutorialWait = 0.5f;
-    player->_Dragging = true;
+    player->OnTouchDown({100, 0, 0});
+    ASSERT_TRUE(player->Dragging());
     Frames(40);
     EXPECT_TRUE(controller->tutActive);
     controller->ResetTutTimer();

@@ -398,7 +398,7 @@ TEST_F(ContactsTest, BonusTilesOpenOrEndTheLevel) {
     high->_Multiplier = 3;
     Enter(*closed);
     EXPECT_EQ(state(), GameState::Completed);
-    EXPECT_FALSE(player->move);
+    EXPECT_FALSE(player->Running());
     EXPECT_EQ(trace.Named("result").at(0)["multiplier"], 3);
 }
 
@@ -422,7 +422,7 @@ TEST_F(ContactsTest, GameOverHidesTheModelAndEndsTheDrag) {
     player->OnTouchDown({100, 0, 0});
     player->OnGameOver();
     EXPECT_FALSE(model->activeSelf());
-    EXPECT_FALSE(player->move);
+    EXPECT_FALSE(player->Running());
     EXPECT_EQ(state(), GameState::Failed);
 }
 

@@ -63,7 +63,6 @@ TEST_F(RunnerTest, ReleaseKeepsTheXAndTheNextDragStartsThere) {
     Frames(1);
     player->OnTouchUp({700, 0, 0});
     EXPECT_FALSE(player->Dragging());
-    EXPECT_FLOAT_EQ(player->moveX, 0);
     Frames(1);
     EXPECT_FLOAT_EQ(player->transform().position().x, 2);
 
@@ -77,7 +76,10 @@ TEST_F(RunnerTest, SecondTouchDownDuringADragDoesNotRestartIt) {
     Play(10);
     player->OnTouchDown({500, 0, 0});
     player->OnTouchDown({900, 0, 0});
-    EXPECT_FLOAT_EQ(player->touchStartPos.x, 500);
+    // Measured from the first touch: 100 pixels right is 1 unit (from the second, -3).
+    player->OnTouchDrag({600, 0, 0});
+    Frames(1);
+    EXPECT_FLOAT_EQ(player->transform().position().x, 1);
 }
 
 TEST_F(RunnerTest, TouchOverAControlStartsNoDrag) {

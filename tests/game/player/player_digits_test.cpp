@@ -62,7 +62,7 @@ class PlayerDigitsTest : public player_test::PlayerTest {
     }
     std::vector<Number*> Objects() const {
         std::vector<Number*> out;
-        for (const auto& ref : player->_NumbersInUse)
+        for (const auto& ref : player->NumbersInUse())
             out.push_back(ref.get());
         return out;
     }
@@ -91,7 +91,7 @@ class PlayerDigitsTest : public player_test::PlayerTest {
 TEST_F(PlayerDigitsTest, ZeroShowsOneDigit) {
     Show(0);
     EXPECT_EQ(Shown(), std::vector<int>{0});
-    EXPECT_EQ(player->digitCount, 1);
+    EXPECT_EQ(player->DigitCount(), 1);
     EXPECT_EQ(Holders(), 1);
 }
 
@@ -146,7 +146,7 @@ TEST_F(PlayerDigitsTest, SameCountRestartsEveryDigitAndLaysOutAgain) {
 
 TEST_F(PlayerDigitsTest, LayoutOfTwoUnitDigitsBesideAThreeUnitButton) {
     Show(11);
-    ASSERT_FLOAT_EQ(player->likeBtnSize.x, 3);
+    ASSERT_FLOAT_EQ(player->LikeButtonSize().x, 3);
     const std::vector<Number*> digits = Objects();
     const host::Node& first = *digits[0]->gameObject().node().parent();
     const host::Node& second = *digits[1]->gameObject().node().parent();

@@ -80,7 +80,8 @@ TEST_F(ShootingTest, ThrowsAtTheFireRateAndStretchesEachIntervalDuringADrag) {
     EXPECT_EQ(Flying().size(), 2u);
     // The wait ending at 1.0 finds the drag: 5 x 0.5 / 2 = 1.25 s more, so the next throws
     // come at 2.25 and 4.0 (1.75 s apart).
-    player->_Dragging = true;
+    player->OnTouchDown({100, 0, 0});
+    ASSERT_TRUE(player->Dragging());
     Frames(80);  // 2.17 s
     EXPECT_EQ(Flying().size(), 2u);
     Frames(10);  // 2.33 s
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, FireRateTest,
 
 TEST_F(ShootingTest, ShootingStopsOnceTheRunStops) {
     StartShooting();
-    player->move = false;
+    player->OnGameOver();  // the run stops
     Frames(120);
     EXPECT_EQ(Flying().size(), 1u);
 }
@@ -153,7 +154,7 @@ TEST_F(ShootingTest, GatesChangeRangeAndFireRateWithinTheirLimits) {
             << static_cast<int>(c.type) << " " << c.value;
         EXPECT_FLOAT_EQ(player->_CurrentFireRate, c.rate);
         EXPECT_FLOAT_EQ(player->_ThrowInterval, 1 / c.rate);
-        EXPECT_FLOAT_EQ(player->throwExtraWait, 5 * (1 / c.rate) / 2);
+        EXPECT_FLOAT_EQ(player->ThrowExtraWait(), 5 * (1 / c.rate) / 2);
         // The trace shows the runner as the gate left it, limits applied.
         const auto taken = trace.Named("gate_taken");
         ASSERT_FALSE(taken.empty());

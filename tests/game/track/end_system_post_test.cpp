@@ -46,16 +46,16 @@ TEST_F(EndSystemPostTest, ThrownLikesCountUntilTheRequirementThenThePostPaysOnce
     host::TraceCapture trace;
     ThrowItem* first = Thrown(5);
     Hit(*post, *first);
-    EXPECT_FALSE(post->complete);
+    EXPECT_FALSE(post->Complete());
     EXPECT_EQ(Text(post->_LikesTxt), "5");  // 55 of 60
     EXPECT_FALSE(engine.Service<host::Pools>().IsSpawned(first->gameObject()));
     EXPECT_EQ(haptics.played(), std::vector<int>{4});  // LightImpact
-    EXPECT_TRUE(post->animIE);                         // the pulse runs
+    EXPECT_TRUE(post->Pulsing());                      // the pulse runs
     EXPECT_EQ(trace.Count("endpost"), 0);
 
     Frames(12);  // past the pulse's least interval and the haptics' own
     Hit(*post, *Thrown(5));
-    EXPECT_TRUE(post->complete);
+    EXPECT_TRUE(post->Complete());
     EXPECT_EQ(Text(post->_LikesTxt), "0");
     EXPECT_FLOAT_EQ(player->MoneyCollected(), 2600.5f);
     const auto paid = trace.Named("endpost");
@@ -93,7 +93,7 @@ TEST_F(EndSystemPostTest, HugeWinningAmountSaturatesTheLabelButPaysInFull) {
     EXPECT_EQ(Text(post->_WinningAmountTxt), "$2.1B");
     EXPECT_EQ(Text(post->_LikesTxt), "15.7M");
     post->IncreaseCurrentLike(15728640);
-    EXPECT_TRUE(post->complete);
+    EXPECT_TRUE(post->Complete());
     EXPECT_FLOAT_EQ(player->MoneyCollected(), amount);
     EXPECT_NEAR(player->MoneyCollected(), 3.874e11, 1e8);
 }

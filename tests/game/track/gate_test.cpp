@@ -132,7 +132,7 @@ TEST_F(GateTest, GlowOnTheGatesOwnObjectRestartsWithoutStoppingTheGate) {
     EXPECT_TRUE(gate->gameObject().activeSelf());
     EXPECT_EQ(own->startColor, kPositive);
     EXPECT_GT(own->restartCount(), restarts);
-    EXPECT_TRUE(gate->animIE);  // the pulse the hit started is still running
+    EXPECT_TRUE(gate->Pulsing());  // the pulse the hit started is still running
 }
 
 struct HitCase {
@@ -212,7 +212,7 @@ TEST_F(GateTest, HitsFasterThanTheIntervalAllCountButPulseOnce) {
     EXPECT_FLOAT_EQ(gate->value, 2);
     EXPECT_EQ(gate->scoresAdded, 3);
     EXPECT_EQ(Labels().size(), 3u);
-    EXPECT_FLOAT_EQ(gate->lastHitTime, firstHit);
+    EXPECT_FLOAT_EQ(gate->LastHitTime(), firstHit);
     // Still the first pulse: 5 of its 6 growing frames done (a restarted one would be behind).
     Frames(1);
     EXPECT_NEAR(gate->transform().localScale().x, 2 * (1 + 0.15f * 5 / 6), 0.01f);
@@ -220,7 +220,7 @@ TEST_F(GateTest, HitsFasterThanTheIntervalAllCountButPulseOnce) {
     EXPECT_FLOAT_EQ(gate->transform().localScale().x, 2);
 
     Hit(*gate, 1);  // past the interval: a new pulse
-    EXPECT_FLOAT_EQ(gate->lastHitTime, host::Time::time());
+    EXPECT_FLOAT_EQ(gate->LastHitTime(), host::Time::time());
     Frames(3);
     EXPECT_GT(gate->transform().localScale().x, 2.05f);
 }

@@ -92,7 +92,7 @@ class LikeItemTest : public player_test::PlayerTest {
 
     std::vector<Number*> Objects() const {
         std::vector<Number*> out;
-        for (const auto& ref : item->_NumbersInUse)
+        for (const auto& ref : item->NumbersInUse())
             out.push_back(ref.get());
         return out;
     }
@@ -142,10 +142,10 @@ TEST_F(LikeItemTest, SetUpBeforeTheFirstFrameMeasuresTheButtonAndShowsZero) {
     Start(0);
     // _LikeBtnMesh was unset: the button's renderer, the first one in the item's hierarchy.
     EXPECT_EQ(item->_LikeBtnMesh.get(), button->GetComponent<host::SkinnedMeshRenderer>());
-    EXPECT_EQ(item->likeBtnSize, (util::Vec3{6, 1, 1}));
+    EXPECT_EQ(item->LikeButtonSize(), (util::Vec3{6, 1, 1}));
     EXPECT_EQ(item->defScale, (util::Vec3{1.5f, 1.5f, 1.5f}));
     EXPECT_EQ(Shown(), std::vector<int>{0});
-    EXPECT_EQ(item->digitCount, 1);
+    EXPECT_EQ(item->DigitCount(), 1);
     EXPECT_FALSE(minus->activeSelf());
     EXPECT_EQ(HandMaterials(), item->greenHandMats);
     EXPECT_EQ(DigitMaterial(), blue.get());
@@ -281,7 +281,7 @@ TEST_F(LikeItemTest, DespawnAllNumbersReturnsEveryDigitAndARedrawStartsAfresh) {
     for (Number* n : before)
         EXPECT_FALSE(pools().IsSpawned(n->gameObject()));
     // Forgotten, so that the redraw never moves objects the pool may have handed out again.
-    EXPECT_TRUE(item->_NumbersInUse.empty());
+    EXPECT_TRUE(item->NumbersInUse().empty());
     item->SetNumberModels();
     EXPECT_EQ(Shown(), (std::vector<int>{1, 2, 3}));
     for (Number* n : Objects())
@@ -292,7 +292,7 @@ TEST_F(LikeItemTest, HitsSaturateAtTheIntRange) {
     Start(std::numeric_limits<int>::max() - 1);
     Throw(5);
     EXPECT_EQ(item->_Count, std::numeric_limits<int>::max());
-    EXPECT_EQ(item->digitCount, 10);
+    EXPECT_EQ(item->DigitCount(), 10);
 }
 
 TEST_F(LikeItemTest, TheShippedPrefabShowsASignedCount) {
@@ -306,10 +306,10 @@ TEST_F(LikeItemTest, TheShippedPrefabShowsASignedCount) {
 
     EXPECT_TRUE(placed->gameObject().CompareTag("NumberItem"));
     // The button's scale (0.7) times the hand mesh's size.
-    EXPECT_NEAR(placed->likeBtnSize.x, 0.84f, 1e-5f);
-    EXPECT_NEAR(placed->likeBtnSize.y, 0.84f, 1e-5f);
-    EXPECT_NEAR(placed->likeBtnSize.z, 0.21f, 1e-5f);
-    EXPECT_EQ(placed->_NumbersInUse.size(), 2u);
+    EXPECT_NEAR(placed->LikeButtonSize().x, 0.84f, 1e-5f);
+    EXPECT_NEAR(placed->LikeButtonSize().y, 0.84f, 1e-5f);
+    EXPECT_NEAR(placed->LikeButtonSize().z, 0.21f, 1e-5f);
+    EXPECT_EQ(placed->NumbersInUse().size(), 2u);
     const MeshSizeMeasure* minusSign = placed->_NegativeModel.get();
     ASSERT_NE(minusSign, nullptr);
     EXPECT_TRUE(minusSign->gameObject().activeSelf());
@@ -324,7 +324,7 @@ TEST_F(LikeItemTest, TheShippedPrefabShowsASignedCount) {
     placed->OnTriggerEnter(*like->gameObject().GetComponent<host::BoxCollider>());
     EXPECT_FALSE(minusSign->gameObject().activeSelf());
     EXPECT_EQ(hand->sharedMaterials[0]->name, "materials/hand_green");
-    EXPECT_EQ(placed->_NumbersInUse.size(), 1u);
+    EXPECT_EQ(placed->NumbersInUse().size(), 1u);
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ TEST_F(PostItemTest, TheHitThatFillsTheMeterPaysNormallyAndLaterHitsPayViral) {
     EXPECT_TRUE(post->isViral);
     EXPECT_FLOAT_EQ(Fill(), 1);
     EXPECT_EQ(trace.Count("viral"), 1);
-    ASSERT_TRUE(post->stamp);
+    ASSERT_TRUE(post->Stamp());
     Throw(1);
     const auto paid = trace.Named("postpaid");
     ASSERT_EQ(paid.size(), 2u);
@@ -276,14 +276,14 @@ TEST_F(PostItemTest, RequirementOfZeroLeavesTheMeterAsAuthoredAndNeverGoesViral)
     EXPECT_EQ(post->_LikeNumber, 155);
     EXPECT_FLOAT_EQ(Fill(), 0.25f);
     EXPECT_FALSE(post->isViral);
-    EXPECT_FALSE(post->stamp);
+    EXPECT_FALSE(post->Stamp());
 }
 
 TEST_F(PostItemTest, StampPressesThePostThenTheBurstFollowsAndBothGo) {
     post->_LikeNumber = 9;
     Frames(1);
     Throw(1);
-    host::Node* stamp = post->stamp.get();
+    host::Node* stamp = post->Stamp().get();
     ASSERT_NE(stamp, nullptr);
     const util::Vec3 p = post->_ViralTexture.get()->position();
     EXPECT_TRUE(stamp->object().activeInHierarchy());
@@ -297,7 +297,7 @@ TEST_F(PostItemTest, StampPressesThePostThenTheBurstFollowsAndBothGo) {
     EXPECT_EQ(post->defScale, (util::Vec3{1, 1, 1}));
 
     Seconds(kStampTime + 0.4f);  // the stamp has left again
-    EXPECT_FALSE(post->stamp);
+    EXPECT_FALSE(post->Stamp());
     EXPECT_EQ(post->defScale, (util::Vec3{1.3f, 1.3f, 1.3f}));
     host::SceneObject* burst = nullptr;
     for (host::Node* root : scene().roots()) {
@@ -316,7 +316,7 @@ TEST_F(PostItemTest, TakingThePostWhileItsStampMovesDestroysTheStampAndNoBurstFo
     post->_LikeNumber = 9;
     Frames(1);
     Throw(1);
-    const host::Ref<host::Node> stamp = post->stamp;
+    const host::Ref<host::Node> stamp = post->Stamp();
     Frames(3);
     ASSERT_TRUE(stamp);
     const int objects = scene().objectCount();
@@ -433,11 +433,11 @@ TEST_F(PostPrefabTest, ShippedPostSignsCountsAndGoesViral) {
     post->OnTriggerEnter(*like->AddComponent<host::BoxCollider>());
     EXPECT_TRUE(post->isViral);
     EXPECT_FLOAT_EQ(post->_ViralMeterFill.get()->localScale().y, 1);
-    ASSERT_TRUE(post->stamp);
-    EXPECT_EQ(post->stamp.get()->object().name(), "ViralStamp");
+    ASSERT_TRUE(post->Stamp());
+    EXPECT_EQ(post->Stamp().get()->object().name(), "ViralStamp");
     Frames(60);
     EXPECT_TRUE(post->_ViralTexture.get()->object().activeSelf());
     EXPECT_FALSE(post->_ViralMeterFill.get()->parent()->object().activeSelf());
-    EXPECT_FALSE(post->stamp);
+    EXPECT_FALSE(post->Stamp());
     EXPECT_FALSE(scene().FindObjectsOfType<DestroyByTime>().empty());  // the burst
 }

@@ -82,7 +82,7 @@ class ThrowTargetRuleTest : public track_test::EndSectionTest {
                    target->_ValText.get()->text;
         } else if constexpr (std::is_same_v<T, LikeItem>) {
             return std::to_string(target->_Count) + " " +
-                   std::to_string(target->_NumbersInUse.size());
+                   std::to_string(target->NumbersInUse().size());
         } else if constexpr (std::is_same_v<T, PostItem>) {
             return std::to_string(target->_LikeNumber);
         } else {
@@ -109,7 +109,7 @@ TYPED_TEST(ThrowTargetRuleTest, OnlyAThrownLikeCounts) {
     const Case others[] = {{"Player", true},     {"", true},         {"NumberItem", true},
                            {"Multiplier", true}, {"PostItem", true}, {"ThrowItem", false}};
     const std::string before = this->State();
-    const float pulseBefore = this->target->lastHitTime;
+    const float pulseBefore = this->target->LastHitTime();
     for (const Case& c : others) {
         SCOPED_TRACE(std::string(c.tag) + (c.carriesThrowItem ? " with" : " without") +
                      " a ThrowItem");
@@ -125,8 +125,8 @@ TYPED_TEST(ThrowTargetRuleTest, OnlyAThrownLikeCounts) {
         this->Hit(*other);
         EXPECT_EQ(this->State(), before);
         EXPECT_TRUE(other->activeSelf());
-        EXPECT_FALSE(this->target->animIE);
-        EXPECT_FLOAT_EQ(this->target->lastHitTime, pulseBefore);
+        EXPECT_FALSE(this->target->Pulsing());
+        EXPECT_FLOAT_EQ(this->target->LastHitTime(), pulseBefore);
         EXPECT_TRUE(this->haptics.played().empty());
         EXPECT_TRUE(trace.events().empty()) << trace.events().front().dump();
     }
@@ -136,7 +136,7 @@ TYPED_TEST(ThrowTargetRuleTest, OnlyAThrownLikeCounts) {
     this->Hit(like->gameObject());
     EXPECT_NE(this->State(), before);
     EXPECT_FALSE(this->engine.template Service<host::Pools>().IsSpawned(like->gameObject()));
-    EXPECT_TRUE(this->target->animIE);
+    EXPECT_TRUE(this->target->Pulsing());
 }
 
 }  // namespace
