@@ -254,8 +254,9 @@ int RunHeadless(const app::Options& o) {
     }
 #else
     if (setup.adverts == "card") {
-        std::fprintf(stderr, "viralrush: %s was recorded in a window with its advert card; this "
-                             "build has no window to replay the card\n",
+        std::fprintf(stderr,
+                     "viralrush: %s was recorded in a window with its advert card; this "
+                     "build has no window to replay the card\n",
                      o.script.c_str());
         return 1;
     }
