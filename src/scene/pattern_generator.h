@@ -45,9 +45,6 @@ class PatternGenerator : public host::Component {
     float _TemplateLength = 0;
     float _TemplateWidth = 0;
     float _TemplateHeight = 0;
-    // The copies the last run made, in the order they were placed (not part of scene data: the
-    // children of _Parent are).
-    std::vector<host::Ref<host::SceneObject>> _CreatedObjs;
 
     // The authoring step: does nothing unless _CreatePattern is set and the engine is in its
     // authoring mode. Replaces every child of _Parent with the new layout.
@@ -72,5 +69,9 @@ class PatternGenerator : public host::Component {
     util::Vec3 Step() const;
     float Scale() const { return _ScaleFactor / 100.0f; }
 
+    // ---- state ----
+    // The copies the last run made, in the order they were placed (not part of scene data: the
+    // children of _Parent are).
+    std::vector<host::Ref<host::SceneObject>> _CreatedObjs;
     bool cleared_ = false;  // this run has already emptied _Parent
 };
