@@ -40,6 +40,7 @@ class SoundManager : public host::Component {
     host::Ref<host::SceneObject> _VibratibeMuteObj;    // shown while vibration is off
     host::Ref<host::AudioSource> _AudioSource;         // the music
     host::Ref<host::AudioSource> _AudioEffectsSource;  // every sound effect
+
     // Clips set by scene data. Level completion, applause, clash and wall break are only played
     // through PlayClip.
     std::shared_ptr<host::AudioClip> _LevelCompletion;
