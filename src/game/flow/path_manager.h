@@ -30,8 +30,6 @@ class PathManager : public host::Component {
     void SetUpEnv();
     // The group of a 0-based level position (external level - 1).
     int GetGroupIndex(int currentLevel) const;
-    // The sum of every group's _LevelsCount, as computed before the first frame.
-    int TotalLevelCount() const { return totalLevels; }
 
     static void Describe(host::TypeBuilder<PathManager>& t);
 
