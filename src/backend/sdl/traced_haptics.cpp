@@ -5,7 +5,6 @@
 namespace sdl {
 
 void TracedHaptics::PlayHaptic(int hapticType) {
-    ++playCount_;
     host::Trace::Emit("haptic", {{"type", hapticType}});
 }
 
