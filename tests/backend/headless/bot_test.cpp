@@ -794,6 +794,7 @@ TEST(BotProfileTest, MistakesAreNamedByTheirKey) {
         {R"({"state": {"field": false}})", "state.field"},
         {R"({"onCompleted": {"object": "HUD"}})", "onCompleted"},
         {R"({"player": {"xRange": [2, -2]}})", "player.xRange"},
+        {R"({"player": {"xRange": [1, 1]}})", "player.xRange"},
         {R"({"lanes": 1})", "lanes"},
         {R"({"lookAhead": 0})", "lookAhead"},
         {R"({"spread": -0.1})", "spread"},

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
+#include "backend/headless/simulated_haptics.h"
+#include "game/common/haptic_types.h"
 #include "game/economy/encryptor_class.h"
 #include "game/flow/flow_fixture.h"
 #include "game/track/mover.h"
 #include "host/core/pools.h"
 #include "host/core/trace.h"
 #include "host/io/files.h"
+#include "host/platform/haptics_service.h"
 #include "host/render/text3d.h"
 #include "scene/despawn_to_pool.h"
 
@@ -238,5 +242,83 @@ TEST_F(GameControllerTest, ReleaseHintAskedOnlyOnLevelOneWhileDragging) {
     Frames(40);
     EXPECT_FALSE(controller->ReleaseHintPending());
 }
+
+// Money from a hit refreshes the upgrade cards' advert marks, but not while a finger steers: the
+// cards are put away then, and the next refresh catches up.
+TEST_F(GameControllerTest, MoneyRefreshesTheAdvertMarksOnlyWhileNoFingerSteers) {
+    Play();
+    host::SceneObject* mark = Make("IncomeAdvertMark");
+    upgrades->_IncomeADBtn = mark;
+    record()._Money = 49.5f;  // one short of the first income step's 50; a hit pays 1
+    upgrades->SetButtonStatus();
+    ASSERT_TRUE(mark->activeSelf());
+    player->OnTouchDown({100, 0, 0});
+    ASSERT_TRUE(player->Dragging());
+    controller->ShowMoneyAnim({0, 1, 10}, false);
+    EXPECT_FLOAT_EQ(record()._Money, 50.5f);
+    EXPECT_TRUE(mark->activeSelf());
+    player->OnTouchUp({100, 0, 0});
+    controller->ShowMoneyAnim({0, 1, 10}, false);
+    EXPECT_FALSE(mark->activeSelf());
+}
+
+// The completion routine runs on the runner and waits: a controller gone meanwhile (the scene
+// left) ends it, with no effect or panel of the scene it belonged to.
+TEST_F(GameControllerTest, ACompletionWhoseControllerGoesDuringTheWaitShowsNothing) {
+    Play();
+    host::SceneObject* panel = Make("CompletePanel");
+    panel->SetActive(false);
+    ui->_LevelCompletePanel = panel;
+    host::SceneObject* particles = Make("FinishParticles");
+    particles->SetActive(false);
+    controller->_FinisParticles = particles;
+    player->OnLevelComplete(2);
+    Frames(10);
+    host::Destroy(controller->gameObject());
+    Frames(100);
+    EXPECT_FALSE(particles->activeSelf());
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+struct EndingHapticCase {
+    const char* what;
+    bool complete;  // else failed
+    bool vibration;
+    std::vector<int> played;
+};
+
+class EndingHapticTest : public flow_test::FlowTest,
+                         public ::testing::WithParamInterface<EndingHapticCase> {
+  protected:
+    EndingHapticTest() { host::HapticsService::SetCurrent(&haptics); }
+    ~EndingHapticTest() override { host::HapticsService::SetCurrent(nullptr); }
+    headless::SimulatedHaptics haptics;
+};
+
+// A level's end is felt as well as seen: success after the half-second pause, failure at once,
+// each with its own haptic, and neither with vibration switched off.
+TEST_P(EndingHapticTest, EachEndingPlaysItsOwnHapticOnlyWithVibrationOn) {
+    const EndingHapticCase& c = GetParam();
+    Build(3);
+    Frames(1);
+    ui->StartLevel();
+    if (!c.vibration) SoundManager::Instance.get()->SwitchVibration();
+    if (c.complete) {
+        player->OnLevelComplete(1);
+    } else {
+        player->OnGameOver();
+    }
+    Frames(60);
+    EXPECT_EQ(haptics.played(), c.played);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EndingHapticTest,
+    ::testing::Values(
+        EndingHapticCase{"Completed", true, true, {static_cast<int>(HapticTypes::Success)}},
+        EndingHapticCase{"Failed", false, true, {static_cast<int>(HapticTypes::Failure)}},
+        EndingHapticCase{"CompletedSilently", true, false, {}},
+        EndingHapticCase{"FailedSilently", false, false, {}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -299,6 +299,23 @@ TEST_F(ContactsTest, PostsChangeTheCount) {
     EXPECT_EQ(trace.Count("money"), 0);
 }
 
+// Two posts side by side are one contact for the runner: the second within 0.02 s is ignored.
+TEST_F(ContactsTest, SecondPostWithinTwoHundredthsIsIgnoredAndStays) {
+    Run(5);
+    auto* first = Track("PostItem")->AddComponent<PostItem>();
+    first->_LikeNumber = 3;
+    auto* second = Track("PostItem")->AddComponent<PostItem>();
+    second->_LikeNumber = 4;
+    Enter(first->gameObject());
+    Enter(second->gameObject());
+    EXPECT_EQ(player->_CurrentCount, 8);
+    EXPECT_TRUE(second->gameObject().activeSelf());
+    Frames(2);  // 0.033 s
+    Enter(second->gameObject());
+    EXPECT_EQ(player->_CurrentCount, 12);
+    EXPECT_FALSE(second->gameObject().activeSelf());
+}
+
 TEST_F(ContactsTest, SecondLikeItemWithinATenthIsIgnoredAndStays) {
     Run(5);
     LikeItem* first = Item(3);
@@ -414,6 +431,26 @@ TEST_F(ContactsTest, CompletionKillsEveryTweenAndFreezesTheAnimators) {
     EXPECT_FALSE(animator->enabled());
     EXPECT_EQ(state(), GameState::Completed);
 }
+
+class EndingTraceTest : public ContactsTest, public ::testing::WithParamInterface<bool> {};
+
+// A level ends once in the trace however often its end is reached (two end posts, two losses).
+TEST_P(EndingTraceTest, EachEndingIsTracedOnce) {
+    const bool complete = GetParam();
+    Play(10);
+    host::TraceCapture trace;
+    for (int i = 0; i < 2; ++i) {
+        if (complete) {
+            Enter(*Track("EndSystemPost"));
+        } else {
+            player->OnGameOver();
+        }
+    }
+    ASSERT_EQ(trace.Count("result"), 1);
+    EXPECT_EQ(trace.Named("result")[0]["outcome"], complete ? "complete" : "fail");
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, EndingTraceTest, ::testing::Bool());
 
 TEST_F(ContactsTest, GameOverHidesTheModelAndEndsTheDrag) {
     Play(5);

@@ -4,6 +4,7 @@
 
 #include "game/player/player_fixture.h"
 #include "game/player/touch_manager.h"
+#include "host/core/log.h"
 #include "host/platform/input.h"
 #include "host/ui/canvas.h"
 #include "host/ui/rect_transform.h"
@@ -25,6 +26,20 @@ TEST_F(RunnerTest, WaitsUntilTheLevelStartsThenRunsFivePerSecond) {
     ui->StartLevel();
     Frames(60);
     EXPECT_NEAR(player->transform().position().z, 5.0f, 0.1f);
+}
+
+// The drain divides by the step rate: one of 0 or less in the scene data is refused with a
+// warning and the drain makes one step a second.
+TEST_F(RunnerTest, AStepRateOfZeroOrLessBecomesOneAStepASecond) {
+    Build(3);
+    for (const int rate : {0, -3}) {
+        host::SceneObject* templ = engine.templates().CreateObject("Runner");
+        templ->AddComponent<PlayerController>()->_StepPerSecond = rate;
+        host::LogCapture log;
+        const auto* runner = scene().Instantiate(*templ)->GetComponent<PlayerController>();
+        EXPECT_EQ(runner->_StepPerSecond, 1) << rate;
+        EXPECT_TRUE(log.Contains("_StepPerSecond must be above 0")) << rate;
+    }
 }
 
 TEST_F(RunnerTest, DragIsClampedToTheRangeAndFollowsTheFingerBack) {

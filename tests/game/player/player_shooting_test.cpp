@@ -9,6 +9,7 @@
 #include "game/player/player_fixture.h"
 #include "game/player/throw_item.h"
 #include "game/track/gate.h"
+#include "host/core/log.h"
 #include "host/core/pools.h"
 #include "host/core/trace.h"
 #include "host/platform/haptics_service.h"
@@ -181,6 +182,16 @@ TEST_F(ShootingTest, EachThrowIsTracedWithItsValueAndPlace) {
     EXPECT_FLOAT_EQ(throws[0]["x"].get<float>(), 0);
     EXPECT_FLOAT_EQ(throws[1]["x"].get<float>(), 1.5f);
     EXPECT_FLOAT_EQ(throws[1]["z"].get<float>(), Flying().back()->gameObject().node().position().z);
+}
+
+// A range of one value is how a level fixes the fire rate: gates leave it there, without a word.
+TEST_F(ShootingTest, AFireRateRangeOfOneValueHoldsTheRate) {
+    StartShooting();
+    player->_FireRateRange = {2, 2};
+    host::LogCapture log;
+    player->OnGateHit(MakeGate(MultiplierType::IncreaseFireRate, 5));
+    EXPECT_FLOAT_EQ(player->_CurrentFireRate, 2);
+    EXPECT_FALSE(log.Contains("_FireRateRange"));
 }
 
 TEST_F(ShootingTest, GatePlaysTheMediumHapticWhenVibrationIsOn) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <type_traits>
 
@@ -137,6 +138,23 @@ TYPED_TEST(ThrowTargetRuleTest, OnlyAThrownLikeCounts) {
     EXPECT_NE(this->State(), before);
     EXPECT_FALSE(this->engine.template Service<host::Pools>().IsSpawned(like->gameObject()));
     EXPECT_TRUE(this->target->Pulsing());
+}
+
+// A like that lands during a pulse starts the pulse afresh: what is left of the earlier one
+// does not cut the new one short, so the target still reaches the full size of its pulse.
+TYPED_TEST(ThrowTargetRuleTest, AHitDuringAPulseStartsItAfresh) {
+    const host::Node& node = this->target->transform();
+    const float rest = node.localScale().x;
+    this->Hit(this->Thrown(3)->gameObject());
+    this->Frames(7);  // 0.117 s: past the least interval, before the first pulse turns back
+    this->Hit(this->Thrown(3)->gameObject());
+    float farthest = rest;
+    for (int i = 0; i < 15; ++i) {
+        this->Frames(1);
+        const float now = node.localScale().x;
+        if (std::abs(now - rest) > std::abs(farthest - rest)) farthest = now;
+    }
+    EXPECT_NEAR(farthest, rest * this->target->_GettingHitScale, 0.01f);
 }
 
 }  // namespace

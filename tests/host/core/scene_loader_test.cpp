@@ -344,6 +344,23 @@ TEST_F(PrefabTest, AnInstanceInASceneTakesOverridesAndExtraComponents) {
     EXPECT_EQ(Find("Fan")->GetComponent<Kitchen>()->recorder.get(), recorders[0]);
 }
 
+// A prefab may hold a type twice (two trigger boxes): an instance's entries of that type change
+// the template's components in order, and one entry more adds one.
+TEST_F(PrefabTest, EntriesOfATypeTheTemplateHoldsTwiceOverrideEachInTurn) {
+    content.Write("prefabs/pair.json", R"({"root": {"name": "Pair", "components": [
+        {"type": "Recorder", "fields": {"label": "left"}},
+        {"type": "Recorder", "fields": {"label": "right"}}]}})");
+    content.WriteScene("s", R"({"objects": [{"name": "Gate", "prefab": "prefabs/pair.json",
+      "components": [{"type": "Recorder", "fields": {"label": "L"}},
+                     {"type": "Recorder", "fields": {"label": "R"}},
+                     {"type": "Recorder", "fields": {"label": "extra"}}]}]})");
+    ASSERT_TRUE(engine.LoadScene("s").empty());
+    std::vector<std::string> labels;
+    for (const Recorder* r : Find("Gate")->GetComponents<Recorder>())
+        labels.push_back(r->label);
+    EXPECT_EQ(labels, (Lines{"L", "R", "extra"}));
+}
+
 TEST_F(SceneLoaderTest, TheExampleContentLoads) {
     engine.SetContentFolder(std::filesystem::path(VIRALRUSH_SOURCE_DIR) / "content");
     ASSERT_TRUE(engine.LoadScene("example").empty());

@@ -305,6 +305,12 @@ TEST_F(TweenTest, LoopsRestartFromTheStartValue) {
     EXPECT_EQ(value, 1.0f);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(t.IsActive());
+
+    // A loop that ends within an advance starts the next one with the rest of that advance.
+    float endless = 0;
+    FloatTween(target, endless, 1, 1).SetEase(Ease::Linear).SetLoops(-1);
+    Run(1.2f, 0.3f);
+    EXPECT_NEAR(endless, 0.2f, 1e-4f);
 }
 
 TEST_F(TweenTest, ALoopShorterThanTheDueToleranceStepsOncePerAdvance) {
@@ -351,6 +357,13 @@ TEST_F(TweenTest, DelayWaitsAndReadsTheStartValueWhenItEnds) {
     value = 4;  // changed while the tween waits
     Run(0.6f, 0.1f);
     EXPECT_NEAR(value, 4 + 6 * 0.5f, 1e-3f);
+
+    // A wait that ends within an advance leaves the rest of that advance to the tween, so its
+    // timing holds at any frame rate.
+    float late = 0;
+    FloatTween(target, late, 10, 1).SetEase(Ease::Linear).SetDelay(0.25f);
+    Run(0.3f, 0.1f);
+    EXPECT_NEAR(late, 0.5f, 1e-3f);
 }
 
 TEST_F(TweenTest, KillByTargetWithAndWithoutCompletion) {
