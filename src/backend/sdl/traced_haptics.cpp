@@ -6,7 +6,7 @@ namespace sdl {
 
 void TracedHaptics::PlayHaptic(int hapticType) {
     ++playCount_;
-    host::Trace::Emit("haptic", {{"type", hapticType}});
+    host::Trace::Current().Emit("haptic", {{"type", hapticType}});
 }
 
 }  // namespace sdl
