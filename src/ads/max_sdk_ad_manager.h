@@ -29,25 +29,14 @@ class MaxSDKAdManager : public host::Component {
     // A parameterless callback; an empty one stands for "none".
     using AdAction = std::function<void()>;
 
-    // Build data. Scene data may set them; left empty (the default) they come from the build.
+    // ---- tuning: build data ----
+    // Scene data may set them; left empty (the default) they come from the build.
     // The key and the user id are handed to the SDK and never logged or traced.
     std::string SDK_Key;
     std::string USER_ID;
     std::string _RewardedAdsUnitID;
     std::string _InterstitialAdsUnitID;
     std::string _BannerAdsUnitID;
-
-    // State, not tuning: failed loads of the kind since its last successful one (0 at creation).
-    int rewardedRetryAttempt = 0;
-    int interstitialRetryAttempt = 0;
-
-    // The actions of the latest show request of each kind. Each request replaces them (none
-    // included); they are never cleared, so a late callback of an earlier advert runs the latest
-    // request's action.
-    AdAction _AdCompleteAction;  // the rewarded advert paid its reward
-    AdAction _AdFailAction;      // a rewarded advert could not be shown
-    AdAction _ISAdPlayedEvent;   // an interstitial was displayed
-    AdAction _ISAdFailedEvent;   // an interstitial was not ready at the request
 
     // The longest retry delay is 2^kMaxRetryExponent seconds.
     static constexpr int kMaxRetryExponent = 6;
@@ -82,6 +71,10 @@ class MaxSDKAdManager : public host::Component {
     void LoadRewardedAd();
     void LoadInterstitial();
 
+    // Failed loads of the kind since its last successful one (0 at creation).
+    int RewardedRetryAttempt() const { return rewardedRetryAttempt; }
+    int InterstitialRetryAttempt() const { return interstitialRetryAttempt; }
+
     static void Describe(host::TypeBuilder<MaxSDKAdManager>& t);
 
   private:
@@ -99,6 +92,19 @@ class MaxSDKAdManager : public host::Component {
     // Removes the listener in `slot` (if any) and empties the slot.
     void StopListening(host::AdService::ListenerId& slot);
     void StopListeningToAll();
+
+    // ---- state ----
+    // Failed loads of the kind since its last successful one (0 at creation).
+    int rewardedRetryAttempt = 0;
+    int interstitialRetryAttempt = 0;
+
+    // The actions of the latest show request of each kind. Each request replaces them (none
+    // included); they are never cleared, so a late callback of an earlier advert runs the latest
+    // request's action.
+    AdAction _AdCompleteAction;  // the rewarded advert paid its reward
+    AdAction _AdFailAction;      // a rewarded advert could not be shown
+    AdAction _ISAdPlayedEvent;   // an interstitial was displayed
+    AdAction _ISAdFailedEvent;   // an interstitial was not ready at the request
 
     // The SDK the listeners below were added to; removals go to it only while it is installed.
     host::AdService* listenedService = nullptr;

@@ -34,16 +34,12 @@ class SoundManager : public host::Component {
     // The first one created; later ones do not replace it.
     inline static host::Ref<SoundManager> Instance;
 
+    // ---- references ----
     host::Ref<host::SceneObject> _MusicMuteObj;        // shown while music is off
     host::Ref<host::SceneObject> _SFXMuteObj;          // shown while effects are off
     host::Ref<host::SceneObject> _VibratibeMuteObj;    // shown while vibration is off
     host::Ref<host::AudioSource> _AudioSource;         // the music
     host::Ref<host::AudioSource> _AudioEffectsSource;  // every sound effect
-    float pitchStep = 0.1f;                            // pitch added per combo step
-    // Lowest pitch (also that of a first sound) and highest (only the clamped sounds stop there).
-    util::MinMaxFloat _PitchRange{1, 2};
-    float comboTime = 0.2f;              // seconds within which a sound continues its combo
-    float vibrationIntervalTime = 0.2f;  // least seconds between two gameplay haptics
 
     // Clips set by scene data. Level completion, applause, clash and wall break are only played
     // through PlayClip.
@@ -56,6 +52,11 @@ class SoundManager : public host::Component {
     std::shared_ptr<host::AudioClip> _ItemCollect;   // the coin
     std::shared_ptr<host::AudioClip> _WallBreak;
 
+    // ---- tuning ----
+    // Lowest pitch (also that of a first sound) and highest (only the clamped sounds stop there).
+    util::MinMaxFloat _PitchRange{1, 2};
+
+    // ---- the switches (read by the game controller and the player) ----
     int _MusicVolume = 1;  // 1 while music is on, 0 while off
     int _SFXVolume = 1;    // 1 while effects are on; the loudness factor of every effect
     bool _Vibration = true;
@@ -116,6 +117,12 @@ class SoundManager : public host::Component {
     void StopFade();
     host::Routine Fade(float seconds);
 
+    // ---- fixed values (registered: scene data may set them) ----
+    float pitchStep = 0.1f;              // pitch added per combo step
+    float comboTime = 0.2f;              // seconds within which a sound continues its combo
+    float vibrationIntervalTime = 0.2f;  // least seconds between two gameplay haptics
+
+    // ---- state ----
     int allyCombo = 0;
     int enemyCombo = 0;
     int hoopHitCombo = 0;

@@ -16,26 +16,30 @@ enum class FollowMode { EachFrame = 0, EachPhysicsStep = 1, AfterFrameUpdates = 
 
 class Follow : public host::Component {
   public:
-    host::Ref<host::Node> _Target;
+    // ---- tuning ----
     FollowMode _Mode = FollowMode::EachFrame;
     bool _Lerp = false;          // smooth following; rigid when false
     bool lockX = false;          // smooth following keeps the node at startX
     float smoothSpeed = 0.125f;  // the smoothing's smooth time, in seconds
     util::MinMaxFloat _XRange;   // limits of the followed x (target x + offset) when smooth
 
-    // Measured before the first frame; values from scene data are overwritten then.
-    float startX = 0;
-    util::Vec3 posOffset;  // node position - target position, in world space
-    util::Quat rotOffset;  // from the node's world Euler angles - the target's
-
-    util::Vec3 velocity;   // the smoothing's running velocity
-    util::Vec3 targetPos;  // the last goal of smooth following
-    util::Vec3 nextPos;    // the last position smooth following gave
+    // ---- references ----
+    host::Ref<host::Node> _Target;
 
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
     void LateUpdate() override;
+
+    // ---- reading the state ----
+    // Measured before the first frame: the node's world x, its offset from the target (world
+    // space) and the turn from the target's world Euler angles to the node's.
+    float StartX() const { return startX; }
+    util::Vec3 PositionOffset() const { return posOffset; }
+    util::Quat RotationOffset() const { return rotOffset; }
+    // Smooth following: the last goal and the smoothing's running velocity.
+    util::Vec3 SmoothGoal() const { return targetPos; }
+    util::Vec3 SmoothVelocity() const { return velocity; }
 
     static void Describe(host::TypeBuilder<Follow>& t);
 
@@ -44,4 +48,13 @@ class Follow : public host::Component {
     void FollowTarget(float dt);
     void FollowSmoothly(host::Node& target, float dt);
     void FollowRigidly(host::Node& target);
+
+    // ---- state (registered) ----
+    // Measured before the first frame; values from scene data are overwritten then.
+    float startX = 0;
+    util::Vec3 posOffset;  // node position - target position, in world space
+    util::Quat rotOffset;  // from the node's world Euler angles - the target's
+    util::Vec3 velocity;   // the smoothing's running velocity
+    util::Vec3 targetPos;  // the last goal of smooth following
+    util::Vec3 nextPos;    // the last position smooth following gave
 };

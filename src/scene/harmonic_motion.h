@@ -10,10 +10,13 @@
 
 class HarmonicMotion : public host::Component {
   public:
+    // ---- tuning (scene data sets every field; startTime then runs on as the phase) ----
     float startTime = 0;            // seconds, the running phase time
     float MaxAngleDeflection = 30;  // degrees
     float SpeedOfPendulum = 1;      // radians per second
-    host::Ref<host::Node> pivot;    // nothing swings while it is empty
+
+    // ---- references ----
+    host::Ref<host::Node> pivot;  // nothing swings while it is empty
 
     void Update() override;
 

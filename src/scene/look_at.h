@@ -9,7 +9,10 @@
 
 class LookAt : public host::Component {
   public:
+    // ---- references ----
     host::Ref<host::Node> _Target;
+
+    // ---- tuning ----
     // With _Lerp set the node is left alone; _LookAtSpeed is kept for scene data but read by
     // nothing.
     bool _Lerp = false;

@@ -17,17 +17,13 @@ enum class Pattern { Rectangle = 0, Mesh = 1, Triangle = 2, CupPattern = 3, Tria
 
 class PatternGenerator : public host::Component {
   public:
+    // ---- tuning ----
     // The authoring switch: the next authoring step runs the generator and clears it.
     bool _CreatePattern = false;
     Pattern _Pattern = Pattern::Rectangle;
-    std::shared_ptr<host::Mesh> _MeshToGenerateFrom;  // only its vertex count is logged
     // Each copy turns about its up axis by an angle that looks random but follows from its
     // place in the order, so running the tool again gives the same file.
     bool _RandomizeRotation = false;
-    // Where the copies go, made under this object (named "Pattern") when unset. Everything under
-    // it belongs to the generator: each run replaces all of it.
-    host::Ref<host::Node> _Parent;
-    host::Ref<host::SceneObject> _ObjTemplate;  // usually a prefab: {"prefab": "prefabs/..."}
     util::Color _Color =
         util::Color::White();     // kept for the layout's owner; copies look like the template
     int _ColoumnSize = 0;         // copies per row (across the track, x)
@@ -40,14 +36,20 @@ class PatternGenerator : public host::Component {
     float _FloorGap = 0;          // space between floors (y)
     float _CharCountPerSide = 4;  // copies on each side of a triangle outline, corners included
     float _ScaleFactor = 100;     // copies' scale in percent of the template's
+
+    // ---- references ----
+    std::shared_ptr<host::Mesh> _MeshToGenerateFrom;  // only its vertex count is logged
+    // Where the copies go, made under this object (named "Pattern") when unset. Everything under
+    // it belongs to the generator: each run replaces all of it.
+    host::Ref<host::Node> _Parent;
+    host::Ref<host::SceneObject> _ObjTemplate;  // usually a prefab: {"prefab": "prefabs/..."}
+
+    // ---- measured by each run, kept with the scene data ----
     // The template's measured size (world axis-aligned box of its collider, else of its mesh):
     // length along z, width along x, height along y.
     float _TemplateLength = 0;
     float _TemplateWidth = 0;
     float _TemplateHeight = 0;
-    // The copies the last run made, in the order they were placed (not part of scene data: the
-    // children of _Parent are).
-    std::vector<host::Ref<host::SceneObject>> _CreatedObjs;
 
     // The authoring step: does nothing unless _CreatePattern is set and the engine is in its
     // authoring mode. Replaces every child of _Parent with the new layout.
@@ -72,5 +74,9 @@ class PatternGenerator : public host::Component {
     util::Vec3 Step() const;
     float Scale() const { return _ScaleFactor / 100.0f; }
 
+    // ---- state ----
+    // The copies the last run made, in the order they were placed (not part of scene data: the
+    // children of _Parent are).
+    std::vector<host::Ref<host::SceneObject>> _CreatedObjs;
     bool cleared_ = false;  // this run has already emptied _Parent
 };

@@ -9,13 +9,20 @@
 
 class ReturnToPool : public host::Component {
   public:
-    std::string _Pool;       // the pool that owns this object
-    float _Time = 0;         // seconds from activation to the return
-    bool despawned = false;  // deactivated since it was last activated
+    // ---- tuning ----
+    std::string _Pool;  // the pool that owns this object
+    float _Time = 0;    // seconds from activation to the return
 
     void OnEnable() override;
     void OnDisable() override;
     void Despawn();
 
+    // Deactivated since it was last activated.
+    bool Despawned() const { return despawned; }
+
     static void Describe(host::TypeBuilder<ReturnToPool>& t);
+
+  private:
+    // ---- state ----
+    bool despawned = false;  // deactivated since it was last activated
 };

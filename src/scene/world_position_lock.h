@@ -9,14 +9,21 @@
 
 class WorldPositionLock : public host::Component {
   public:
+    // ---- tuning: the world axes held ----
     bool X = false;
     bool Y = false;
     bool Z = false;
-    util::Vec3 startPos;  // the world position at creation
-    util::Vec3 pos;       // working value of the last hold
 
     void Awake() override;
     void LateUpdate() override;
 
+    // The world position at creation, which the flagged axes keep.
+    util::Vec3 StartPosition() const { return startPos; }
+
     static void Describe(host::TypeBuilder<WorldPositionLock>& t);
+
+  private:
+    // ---- state (registered) ----
+    util::Vec3 startPos;  // the world position at creation
+    util::Vec3 pos;       // working value of the last hold
 };

@@ -8,10 +8,12 @@
 
 class WorldRotationLock : public host::Component {
   public:
-    util::Vec3 startRot;  // the world Euler angles at creation, in degrees
-
     void Awake() override;
     void Update() override;
 
     static void Describe(host::TypeBuilder<WorldRotationLock>& t);
+
+  private:
+    // ---- state (registered) ----
+    util::Vec3 startRot;  // the world Euler angles at creation, in degrees
 };

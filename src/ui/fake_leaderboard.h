@@ -17,20 +17,20 @@
 
 class FakeLeaderboard : public host::Component {
   public:
-    host::Ref<host::SceneObject> _Leaderboard;  // the panel; grows from scale 0 when shown
-    host::Ref<host::RecyclingListView> scrollView;
+    // ---- tuning ----
     int _StartingRank = 1000;         // rank of a player who has never seen the leaderboard
     util::MinMaxInt _RankupDecrease;  // places gained per showing at rank 100 or more
-    int currentRank = 0;              // the player's rank after the latest showing
     int _ListSizeInScreen = 7;        // rows that fit on the panel
-    host::Ref<host::UIText> _Rank;    // "# " and the player's rank
-    int totalEntries = 0;             // items in the list at the latest showing
-    std::vector<std::string> names;   // one generated name per item
-    // The dimmer behind the panel, on while the panel is up or coming; a tap on it closes it.
-    host::Ref<host::SceneObject> _Shade;
     // The leaderboard shows itself on the start screen of the level after every this many
     // completed levels (once per such level, kept in the preference store); 0: never.
     int _ShowEveryLevels = 3;
+
+    // ---- references ----
+    host::Ref<host::SceneObject> _Leaderboard;  // the panel; grows from scale 0 when shown
+    host::Ref<host::RecyclingListView> scrollView;
+    host::Ref<host::UIText> _Rank;  // "# " and the player's rank
+    // The dimmer behind the panel, on while the panel is up or coming; a tap on it closes it.
+    host::Ref<host::SceneObject> _Shade;
 
     // The stored rank (DataStrings::_Rank), or _StartingRank when none is stored.
     int StoredRank() const;
@@ -49,10 +49,21 @@ class FakeLeaderboard : public host::Component {
     // The showing after every _ShowEveryLevels completed levels.
     void Start() override;
 
+    // The latest showing, which lives until the next one (the rows read it whenever the list
+    // asks): the player's rank after it, the items in the list, one generated name per item.
+    int CurrentRank() const { return currentRank; }
+    int TotalEntries() const { return totalEntries; }
+    const std::vector<std::string>& Names() const { return names; }
+
     static void Describe(host::TypeBuilder<FakeLeaderboard>& t);
 
   private:
     // Once per level that follows a multiple of _ShowEveryLevels completed levels.
     bool DueOnThisLevel() const;
     void ShowWithCoins();
+
+    // ---- state (registered) ----
+    int currentRank = 0;             // the player's rank after the latest showing
+    int totalEntries = 0;            // items in the list at the latest showing
+    std::vector<std::string> names;  // one generated name per item
 };

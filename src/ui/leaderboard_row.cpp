@@ -22,7 +22,7 @@ void LeaderboardRow::UpdateRow(int index) {
         controller != nullptr ? controller->_FakeLeaderboard.get() : nullptr;
     if (board == nullptr) return;
     const int shownRank = index + board->GetStartingRank();
-    const bool own = shownRank == board->currentRank;
+    const bool own = shownRank == board->CurrentRank();
     const util::Color color = own ? _PlayerTextColor : _TextColor;
     if (host::UIImage* b = background.get()) b->color = own ? _PlayerRowColor : _RowColor;
     if (shownRank < 1) {
@@ -31,9 +31,9 @@ void LeaderboardRow::UpdateRow(int index) {
         Write(likes, "", color);
         return;
     }
-    const bool named = index >= 0 && index < static_cast<int>(board->names.size());
+    const bool named = index >= 0 && index < static_cast<int>(board->Names().size());
     Write(rank, "# " + std::to_string(shownRank), color);
-    Write(title, named ? board->names[static_cast<size_t>(index)] : std::string(), color);
+    Write(title, named ? board->Names()[static_cast<size_t>(index)] : std::string(), color);
     Write(likes, std::to_string(LikesForRank(shownRank)), color);
 }
 

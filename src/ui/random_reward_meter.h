@@ -22,17 +22,16 @@ class RandomRewardMeter : public host::Component {
         float _Multi = 0;
     };
 
+    // ---- tuning ----
+    float _TimeToMoveToNextMulti = 0.2f;        // the text's count toward a new value, seconds
+    std::vector<AngleAndMulti> _AngleAndMulti;  // the zones, in order; the last match wins
+
+    // ---- references ----
     host::Ref<host::UIText> _RewardText;        // "$" and the shown value, no decimals
     host::Ref<host::Node> _Arrow;               // its local rotation about z is read each frame
     host::Ref<host::Animator> _ArrowAnim;       // the swing; disabled by either button
     host::Ref<host::UIButton> _SimpleClaimBtn;  // claim without advert
     host::Ref<host::UIButton> _AdBtn;           // claim with advert
-    float _TimeToMoveToNextMulti = 0.2f;        // the text's count toward a new value, seconds
-    std::vector<AngleAndMulti> _AngleAndMulti;  // the zones, in order; the last match wins
-    float rewardVal = 0;                        // the level's money (the base)
-    float newRewardVal = 0;                     // base x current multiplier
-    float rewardTempVal = 0;                    // the value shown, moving toward newRewardVal
-    float currentMulti = 0;                     // multiplier of the zone last under the arrow
 
     // Takes the level's money as the base (raised to the game's minimum when there is none, and
     // the player's money with it, so that the claim pays it) and shows it.
@@ -49,12 +48,23 @@ class RandomRewardMeter : public host::Component {
     void OnAdBtnClicked();
     void OnClaimBtnClicked();
 
+    // The level's money (the base), base x the current multiplier, and the multiplier of the
+    // zone last under the arrow.
+    float BaseReward() const { return rewardVal; }
+    float TargetReward() const { return newRewardVal; }
+    float CurrentMultiplier() const { return currentMulti; }
+
     static void Describe(host::TypeBuilder<RandomRewardMeter>& t);
 
   private:
     void StopArrow();
 
-    float countingTo = 0;  // where the running count of the text is heading
+    // ---- state (registered but countingTo) ----
+    float rewardVal = 0;      // the level's money (the base)
+    float newRewardVal = 0;   // base x current multiplier
+    float rewardTempVal = 0;  // the value shown, moving toward newRewardVal
+    float currentMulti = 0;   // multiplier of the zone last under the arrow
+    float countingTo = 0;     // where the running count of the text is heading
 };
 
 template <>

@@ -14,15 +14,10 @@
 
 class ScrollViewItem : public host::Component {
   public:
-    int _SelfIndex = 0;     // place among its siblings + 1, from Start
-    float _Height = 0;      // the element's height, from Start
-    bool isInside = false;  // some corner was on the screen at the last check
+    // ---- measured at Start (registered as the item's public face) ----
+    int _SelfIndex = 0;  // place among its siblings + 1, from Start
+    float _Height = 0;   // the element's height, from Start
     host::Ref<host::CanvasGroup> _AlphaGroup;
-    host::Ref<host::RectTransform> rect;  // its own element
-    host::Ref<host::Camera> cam;          // none: corners are screen points already
-    util::Rect screenBounds;
-    std::array<util::Vec3, 4> objectCorners{};
-    int visibleCorners = 0;
 
     // Takes the group and the element, its place and height, and the screen's rectangle.
     void Start() override;
@@ -40,4 +35,12 @@ class ScrollViewItem : public host::Component {
     // Corners bottom-left, top-left, top-right, bottom-right into objectCorners; returns how
     // many lie inside screenBounds.
     int CountCornersVisibleFrom(const host::RectTransform& element, const host::Camera* camera);
+
+    // ---- state (isInside registered) ----
+    bool isInside = false;                // some corner was on the screen at the last check
+    host::Ref<host::RectTransform> rect;  // its own element
+    host::Ref<host::Camera> cam;          // none: corners are screen points already
+    util::Rect screenBounds;              // the screen's rectangle, from Start
+    std::array<util::Vec3, 4> objectCorners{};
+    int visibleCorners = 0;  // corners on the screen at the last check
 };

@@ -13,8 +13,11 @@
 
 class ScrollViewPerformanceHelper : public host::Component {
   public:
+    // ---- references ----
     host::Ref<host::Node> _Content;  // the list's content; its children are the items
     host::Ref<host::RecyclingListView> _ScrollArea;
+
+    // ---- state, taken on each scroll ----
     float _NormalizedPos = 0;  // 0 at the top of the list, 1 at the bottom
     float _StepVal = 0;        // 1 / the number of the content's children
     std::vector<host::Ref<ScrollViewItem>> _ScrollItems;

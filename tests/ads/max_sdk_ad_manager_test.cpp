@@ -163,7 +163,7 @@ TEST_F(MaxSDKAdManagerTest, FailedLoadsRetryAfterDoublingDelaysUpTo64Seconds) {
     for (double gap : Gaps(LoadTimes("rewarded")))
         delays.push_back(gap - kStep);
     EXPECT_EQ(delays, expected);
-    EXPECT_EQ(m.rewardedRetryAttempt, 8);
+    EXPECT_EQ(m.RewardedRetryAttempt(), 8);
     EXPECT_EQ(ads.ScriptedLeft(AdUnitKind::Rewarded), 0);
 
     std::vector<double> traced;
@@ -173,7 +173,7 @@ TEST_F(MaxSDKAdManagerTest, FailedLoadsRetryAfterDoublingDelaysUpTo64Seconds) {
 
     // The eighth failure's retry filled the advert: the counter starts over.
     Run(kStep);
-    EXPECT_EQ(m.rewardedRetryAttempt, 0);
+    EXPECT_EQ(m.RewardedRetryAttempt(), 0);
     EXPECT_TRUE(ads.IsRewardedAdReady("rw-unit"));
 }
 
@@ -189,7 +189,7 @@ TEST_F(MaxSDKAdManagerTest, InterstitialRetriesAreHeldByAStoppedClockAndResetByA
     ads.Script(AdUnitKind::Interstitial, NoFill());
     MaxSDKAdManager& m = MakeManager();
     Run(2 * kStep);
-    ASSERT_EQ(m.interstitialRetryAttempt, 1);
+    ASSERT_EQ(m.InterstitialRetryAttempt(), 1);
 
     engine.clock().SetTimeScale(0);
     Run(500);  // real time runs on; the 2-second retry waits for game time
@@ -198,10 +198,10 @@ TEST_F(MaxSDKAdManagerTest, InterstitialRetriesAreHeldByAStoppedClockAndResetByA
     Run(2 + kStep);
     EXPECT_EQ(ads.Count("interstitial", "load"), 2);
     Run(kStep);
-    EXPECT_EQ(m.interstitialRetryAttempt, 2);
+    EXPECT_EQ(m.InterstitialRetryAttempt(), 2);
 
     Run(4 + 2 * kStep);  // the third load fills
-    EXPECT_EQ(m.interstitialRetryAttempt, 0);
+    EXPECT_EQ(m.InterstitialRetryAttempt(), 0);
     EXPECT_TRUE(ads.IsInterstitialReady("is-unit"));
 
     // After the reset, a new failure waits 2 seconds again, not 8.
@@ -211,7 +211,7 @@ TEST_F(MaxSDKAdManagerTest, InterstitialRetriesAreHeldByAStoppedClockAndResetByA
     const double failedReload = LoadTimes("interstitial").back();
     Run(2 + 2 * kStep);
     EXPECT_EQ(LoadTimes("interstitial").back() - failedReload, 2 + kStep);
-    EXPECT_EQ(m.interstitialRetryAttempt, 0);  // that retry filled
+    EXPECT_EQ(m.InterstitialRetryAttempt(), 0);  // that retry filled
 }
 
 struct RewardedCase {

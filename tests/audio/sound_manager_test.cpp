@@ -229,7 +229,7 @@ TEST_F(SoundManagerTest, ItemCollectPitchClimbsWithoutLimitAndRestartsAfterAPaus
 
 TEST_F(SoundManagerTest, AComboGapExactlyAtComboTimeContinuesIt) {
     SoundManager* m = Started();
-    m->comboTime = 0.25f;
+    SetField(*m, "comboTime", 0.25);
     m->PlayAllySound();
     Frames(1, 0.25);
     m->PlayAllySound();
@@ -279,7 +279,7 @@ TEST_F(SoundManagerTest, GameplayHapticsAreRateLimited) {
     SoundManager* m = Started();
     for (const RateCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "limit " << c.interval << ", gap " << c.gap);
-        m->vibrationIntervalTime = c.interval;
+        SetField(*m, "vibrationIntervalTime", c.interval);
         Frames(1, 0.3);
         const size_t mark = haptics.played().size();
         m->PlayVibration(HapticTypes::LightImpact);

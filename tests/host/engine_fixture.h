@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/core/engine.h"
@@ -65,6 +66,16 @@ class EngineTest : public ::testing::Test {
     void Frames(int n, double dt = 1.0 / 60.0) {
         for (int i = 0; i < n; ++i)
             engine.Frame(dt);
+    }
+    // Sets a registered field the way scene data does: how a test gives a value to a field its
+    // class keeps private.
+    static void SetField(host::Component& c, std::string_view name, const nlohmann::json& value) {
+        const host::FieldInfo* field =
+            c.typeInfo() != nullptr ? c.typeInfo()->FindField(name) : nullptr;
+        ASSERT_NE(field, nullptr) << "no registered field " << name;
+        host::LoadContext ctx;
+        std::string err;
+        ASSERT_TRUE(field->read(c, value, ctx, err)) << name << ": " << err;
     }
     static std::vector<std::string> TakeJournal() {
         std::vector<std::string> out;

@@ -61,12 +61,12 @@ class FollowTest : public testing_support::EngineTest {
 
 TEST_F(FollowTest, MeasuresItsOffsetsBeforeTheFirstFrameWhateverTheSceneGave) {
     Follow* f = MakeCamera(false);
-    f->posOffset = {100, 100, 100};
-    f->rotOffset = util::Quat::Euler(0, 90, 0);
+    SetField(*f, "posOffset", {100, 100, 100});
+    SetField(*f, "rotOffset", {0, 90, 0});
     Frames(1);
-    ExpectNear(f->posOffset, {0, 4, -6});
-    EXPECT_NEAR(util::Quat::Angle(f->rotOffset, util::Quat::Euler(20, 0, 0)), 0, 0.1f);
-    EXPECT_FLOAT_EQ(f->startX, 1);
+    ExpectNear(f->PositionOffset(), {0, 4, -6});
+    EXPECT_NEAR(util::Quat::Angle(f->RotationOffset(), util::Quat::Euler(20, 0, 0)), 0, 0.1f);
+    EXPECT_FLOAT_EQ(f->StartX(), 1);
     ExpectNear(cameraAt(), {1, 4, 4});
 }
 
@@ -101,7 +101,7 @@ TEST_F(FollowTest, SmoothFollowingSettlesAtTheNearerLimitOrAtItsStartX) {
         // half a frame's move, as the goal holds still within each step).
         const float lag = 0.2f * 60 * f->smoothSpeed;
         EXPECT_NEAR(r.z - 6 - cameraAt().z, lag, 0.15f);
-        EXPECT_FLOAT_EQ(f->targetPos.x, c.lockX ? 3 : c.settledX) << c.targetX;
+        EXPECT_FLOAT_EQ(f->SmoothGoal().x, c.lockX ? 3 : c.settledX) << c.targetX;
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(FollowTest, SmoothFollowingEasesInsteadOfJumping) {
     const float firstStep = cameraAt().z - 4;
     EXPECT_GT(firstStep, 0);
     EXPECT_LT(firstStep, 2);  // far from the 10 the rigid camera would jump
-    EXPECT_GT(f->velocity.z, 0);
+    EXPECT_GT(f->SmoothVelocity().z, 0);
     Frames(2);
     EXPECT_GT(cameraAt().z - 4 - firstStep, firstStep);  // still speeding up
 }
@@ -233,7 +233,7 @@ TEST_F(FollowTest, WorldPositionLockHoldsOnlyTheFlaggedAxes) {
     shadow->node().SetLocalPosition({0, 0.5f, 0});
     auto* lock = shadow->AddComponent<WorldPositionLock>();
     lock->Y = true;
-    ExpectNear(lock->startPos, {0, 0.5f, 0});
+    ExpectNear(lock->StartPosition(), {0, 0.5f, 0});
     parent->AddComponent<Mover>()->step = {0.5f, 1, 2};
     Frames(4);
     ExpectNear(shadow->node().position(), {2, 0.5f, 8});

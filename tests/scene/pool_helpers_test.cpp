@@ -54,7 +54,7 @@ TEST_F(PoolHelpersTest, ReturnToPoolSkipsAnObjectDeactivatedMeanwhile) {
     auto* shelf = Make("shelf");
     host::SceneObject* o = pools().Spawn("fx", *templ, &shelf->node());
     o->SetActive(false);  // put away by other means before its time
-    EXPECT_TRUE(o->GetComponent<ReturnToPool>()->despawned);
+    EXPECT_TRUE(o->GetComponent<ReturnToPool>()->Despawned());
     Frames(40);
     // A return would have moved it under the pool's holder.
     EXPECT_EQ(o->node().parent(), &shelf->node());

@@ -94,8 +94,8 @@ class FakeLeaderboardTest : public hud_test::HudTest {
         if (stored > 0) host::Prefs::Current().SetInt(DataStrings::_Rank, stored);
         const int before = board->StoredRank();
         board->FillScrollView();
-        EXPECT_EQ(host::Prefs::Current().GetInt(DataStrings::_Rank, -1), board->currentRank);
-        return before - board->currentRank;
+        EXPECT_EQ(host::Prefs::Current().GetInt(DataStrings::_Rank, -1), board->CurrentRank());
+        return before - board->CurrentRank();
     }
 
     FakeLeaderboard* board = nullptr;
@@ -130,9 +130,9 @@ TEST_F(FakeLeaderboardTest, TheRankClimbsByTheRuleOfItsHeightAndIsStored) {
     }
     host::Prefs::Current().DeleteKey(DataStrings::_Rank);
     Climb(0);
-    const int first = board->currentRank;
+    const int first = board->CurrentRank();
     const int climb = Climb(0);
-    EXPECT_EQ(climb, first - board->currentRank);  // the next showing starts from the stored
+    EXPECT_EQ(climb, first - board->CurrentRank());  // the next showing starts from the stored
 }
 
 TEST_F(FakeLeaderboardTest, RowsShowTheRanksAroundThePlayersNewPlaceWithTheirNames) {
@@ -140,10 +140,10 @@ TEST_F(FakeLeaderboardTest, RowsShowTheRanksAroundThePlayersNewPlaceWithTheirNam
     board->_RankupDecrease = {3, 4};  // a climb of 3
     host::Prefs::Current().SetInt(DataStrings::_Rank, 500);
     board->FillScrollView();
-    EXPECT_EQ(board->currentRank, 497);
+    EXPECT_EQ(board->CurrentRank(), 497);
     EXPECT_EQ(board->_Rank->text, "# 497");
-    EXPECT_EQ(board->totalEntries, 9);
-    ASSERT_EQ(board->names.size(), 9u);
+    EXPECT_EQ(board->TotalEntries(), 9);
+    ASSERT_EQ(board->Names().size(), 9u);
     EXPECT_TRUE(board->_Leaderboard->activeSelf());
     EXPECT_TRUE(board->_Shade->activeSelf());
     // It opens at the bottom (items 2 to 8), the last showing the old rank - 1...
@@ -153,7 +153,7 @@ TEST_F(FakeLeaderboardTest, RowsShowTheRanksAroundThePlayersNewPlaceWithTheirNam
         SCOPED_TRACE(index);
         const auto* r = row->GetComponent<LeaderboardRow>();
         EXPECT_EQ(r->rank->text, "# " + std::to_string(491 + index));
-        EXPECT_EQ(r->title->text, board->names[static_cast<size_t>(index)]);
+        EXPECT_EQ(r->title->text, board->Names()[static_cast<size_t>(index)]);
         EXPECT_EQ(r->likes->text, std::to_string(LeaderboardRow::LikesForRank(491 + index)));
         EXPECT_EQ(r->background->color == kPlayerRow, index == 6);  // only the player's row
     }
@@ -171,8 +171,8 @@ TEST_F(FakeLeaderboardTest, AtTheTopTheRowsAboveThePlayerAreEmpty) {
     BuildBoard();
     host::Prefs::Current().SetInt(DataStrings::_Rank, 1);
     board->FillScrollView();
-    EXPECT_EQ(board->currentRank, 1);
-    EXPECT_EQ(board->totalEntries, 7);  // the player's own row is still in the list
+    EXPECT_EQ(board->CurrentRank(), 1);
+    EXPECT_EQ(board->TotalEntries(), 7);  // the player's own row is still in the list
     Seconds(2);
     for (const auto& [index, row] : Rows())
         EXPECT_EQ(RankOf(row), index == 6 ? "# 1" : "");

@@ -33,11 +33,11 @@ TEST_F(RandomRewardMeterTest, TheArrowsAngleFoldsOntoTheZonesAndTheLastMatchWins
     const Case cases[] = {{0, 0}, {10, 5}, {10.5f, 3}, {0, 3}, {355, 5}, {330, 2}, {90, 2}};
     for (const Case& c : cases) {
         ArrowAt(c.degrees);
-        EXPECT_FLOAT_EQ(meter->currentMulti, c.multi) << c.degrees << " degrees";
+        EXPECT_FLOAT_EQ(meter->CurrentMultiplier(), c.multi) << c.degrees << " degrees";
     }
     meter->_AngleAndMulti.push_back({{0, 20}, 7});  // overlaps the first two zones
     ArrowAt(5);
-    EXPECT_FLOAT_EQ(meter->currentMulti, 7);
+    EXPECT_FLOAT_EQ(meter->CurrentMultiplier(), 7);
 }
 
 TEST_F(RandomRewardMeterTest, NoMoneyShowsTheMinimumAtOnceAndThePlayerIsPaidIt) {
@@ -45,7 +45,7 @@ TEST_F(RandomRewardMeterTest, NoMoneyShowsTheMinimumAtOnceAndThePlayerIsPaidIt) 
     CompleteWith(0);
     EXPECT_EQ(rewardText->text, "$25");
     EXPECT_FLOAT_EQ(player->MoneyCollected(), 25);
-    EXPECT_FLOAT_EQ(meter->rewardVal, 25);
+    EXPECT_FLOAT_EQ(meter->BaseReward(), 25);
 }
 
 TEST_F(RandomRewardMeterTest, TheTextCountsToTheZonesRewardRoundedToWholeDollars) {
@@ -55,7 +55,7 @@ TEST_F(RandomRewardMeterTest, TheTextCountsToTheZonesRewardRoundedToWholeDollars
     ArrowAt(20);  // x 3: 89.7
     Seconds(meter->_TimeToMoveToNextMulti + 0.05);
     EXPECT_EQ(rewardText->text, "$90");
-    EXPECT_FLOAT_EQ(meter->newRewardVal, 29.9f * 3);
+    EXPECT_FLOAT_EQ(meter->TargetReward(), 29.9f * 3);
 }
 
 // Either way of failing (nothing to show, or a display that fails) gives both buttons back,

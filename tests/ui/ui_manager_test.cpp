@@ -61,7 +61,7 @@ TEST_F(UIManagerTest, PlainClaimFromLevelTwoAsksForAnInterstitialAtHalfTheWait) 
 TEST_F(UIManagerTest, AdvertTimesThreeOnTwentyFivePaysThirtySharesOfTwoAndAHalf) {
     BuildHud(2);
     CompleteWith(25);
-    meter->currentMulti = 3;  // the arrow stands in the x 3 zone
+    meter->GetMultiForAngle(20);  // the arrow stands in the x 3 zone
     arrow->SetLocalEulerAngles({0, 0, 20});
     const float before = record()._Money;
     trace.Clear();
@@ -107,7 +107,7 @@ TEST_F(UIManagerTest, AnAdvertClosedEarlyChangesNothing) {
 TEST_F(UIManagerTest, AnAdvertThatPaysAfterTheHudIsGonePaysAtOnceAndGoesOn) {
     BuildHud(2);
     CompleteWith(25);
-    meter->currentMulti = 2;
+    meter->GetMultiForAngle(30);  // the x 2 zone
     const float before = record()._Money;
     ASSERT_TRUE(adButton->Click());
     scene().Destroy(static_cast<host::Component&>(*ui));

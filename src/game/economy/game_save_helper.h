@@ -49,11 +49,14 @@ class GameSaveHelper : public host::Component {
     // The live save component (the first one created).
     static host::Ref<GameSaveHelper> Instance;
 
+    // ---- tuning ----
     // Maintenance switch: when set, the save file is deleted on the next frame and the switch
     // cleared. The record in memory is kept, and the next save writes the file again.
     bool _DeleteDataFile = false;
     // Appended as it stands (leading slash included) to the persistent data folder.
     std::string _SaveFileName = "/PlayerData.save";
+
+    // ---- state every part reads ----
     // The full path, built at creation.
     std::string _FilePath;
     // The record in use. Its first content is scene data, else a new record.

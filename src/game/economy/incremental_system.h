@@ -21,11 +21,13 @@ class IncrementalSystem : public host::Component {
     // The first one created; later ones do not replace it.
     inline static host::Ref<IncrementalSystem> Instance;
 
+    // ---- references ----
     // Coin buttons (each calls its purchase operation) and advert buttons (the same operation;
     // shown only while the money is below the upgrade's cost).
     host::Ref<host::SceneObject> _IncomeBtn, _ShootCountBtn, _PostCountBtn;
     host::Ref<host::SceneObject> _IncomeADBtn, _ShootCountADBtn, _PostCountADBtn;
 
+    // ---- tuning ----
     float _StartingIncome = 1;       // income at level 1
     float _StartingShootCount = 1;   // shoot count at level 1
     int _StartPostLikeCount = 1;     // start count at level 1
@@ -39,6 +41,7 @@ class IncrementalSystem : public host::Component {
     int _PostCountBaseCoinReq = 0;
     int _PostCountCoinIncrement = 100;  // post-count cost added per level
 
+    // ---- references: the labels ----
     // "Lv.<level>" labels and cost labels.
     host::Ref<host::UIText> _IncomeLevelText, _ShootCountLevelText, _PostCountLevelText;
     host::Ref<host::UIText> _IncomeCoinRequiredText, _ShootCountCoinRequiredText,
@@ -84,6 +87,7 @@ class IncrementalSystem : public host::Component {
                   void (*step)(IncrementalSystem&));
     void Save();
 
+    // ---- state: the derived levels, values and costs ----
     int incomeLevel = 1;
     int shootCountLevel = 1;
     int postCountLevel = 1;

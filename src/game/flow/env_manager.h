@@ -16,13 +16,11 @@ class EnvManager : public host::Component {
         host::Ref<host::SceneObject> _Env;  // the template placed for those levels
     };
 
+    // ---- tuning ----
     // The groups in level order (scene data).
     std::vector<EnvGroup> _EnvGroups;
     // The group placed on every level; 0 forces nothing (so group 0 cannot be forced).
     int _ForceGroup = 0;
-    // The sum of every group's _LevelsCount, computed before the first frame.
-    int totalLevels = 0;
-
     // Computes totalLevels, then places the group at the end of the first frame's updates
     // (SetUpEnv by name), when the level manager has chosen the level.
     void Start() override;
@@ -32,8 +30,14 @@ class EnvManager : public host::Component {
     void SetUpEnv();
     // The group of a 0-based level position (external level - 1).
     int GetGroupIndex(int currentLevel) const;
+    // The sum of every group's _LevelsCount, as computed before the first frame.
+    int TotalLevelCount() const { return totalLevels; }
 
     static void Describe(host::TypeBuilder<EnvManager>& t);
+
+  private:
+    // ---- state (registered) ----
+    int totalLevels = 0;  // the sum of every group's _LevelsCount
 };
 
 template <>

@@ -148,8 +148,8 @@ void GameController::ShowMoneyAnim(util::Vec3 pos, bool isViral) {
 
 void GameController::ShowMoneyLabel(util::Vec3 pos, float money, bool isViral) {
     const float now = host::Time::time();
-    if (now - x < 0.1f) return;
-    x = now;
+    if (now - lastMoneyLabelTime < 0.1f) return;
+    lastMoneyLabelTime = now;
     const host::Node* templ = _MoneyAddAnim.get();
     if (templ == nullptr) return;
     const PlayerController* player = PlayerController::Instance.get();
@@ -277,7 +277,8 @@ void GameController::Describe(host::TypeBuilder<GameController>& t) {
     t.Field("_PostGettingHitScale", &GameController::_PostGettingHitScale);
     t.Field("_PositiveGateColor", &GameController::_PositiveGateColor);
     t.Field("_NegativeGateColor", &GameController::_NegativeGateColor);
-    t.Field("x", &GameController::x);
+    // Registered under its first name: the state hash covers field names.
+    t.Field("x", &GameController::lastMoneyLabelTime);
     t.Operation("SetLevel", &GameController::SetLevel);
     t.Operation("StartGame", &GameController::StartGame);
     t.Operation("ResetTutTimer", &GameController::ResetTutTimer);

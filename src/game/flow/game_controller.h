@@ -37,14 +37,9 @@ class GameController : public host::Component {
     // The first one created; later ones do not replace it.
     inline static host::Ref<GameController> Instance;
 
-    GameState _State = GameState::Idle;
+    // ---- tuning ----
     float _SaveInterval = 5;  // least game time between two periodic saves
-    float lastSaveTime = 0;   // game time of the last periodic save
-    host::Ref<MaxSDKAdManager> _AdManager;
-    float _TutorialWait = 1;       // delay of the release hint on level 1
-    float lastTutSeen = 0;         // game time from which that delay counts
-    bool tutActive = false;        // the hint check fired and waits for the next release
-    host::Ref<host::Node> _Stamp;  // stamp template of a post going viral
+    float _TutorialWait = 1;  // delay of the release hint on level 1
     float _StampMoveDist = 0;
     float _StampMoveTime = 0;
     // Likes a post needs to go viral, by shoot-count upgrade level; must not be empty.
@@ -53,6 +48,13 @@ class GameController : public host::Component {
     float _NormalMoneyAnimCountSize = 4.5f;
     float _ViralMoneyAnimCountSize = 5.75f;
     float _MinMoney = 0;  // the reward shown when the level collected none
+    float _PostGettingHitScale = 0;
+    util::Color _PositiveGateColor = util::Color::Green();
+    util::Color _NegativeGateColor = util::Color::Red();
+
+    // ---- references ----
+    host::Ref<MaxSDKAdManager> _AdManager;
+    host::Ref<host::Node> _Stamp;                    // stamp template of a post going viral
     std::shared_ptr<host::Material> _RedNumberMat;   // digits of a negative number
     std::shared_ptr<host::Material> _BlueNumberMat;  // digits of a non-negative number
     host::Ref<host::Node> _3DScoreAnim;              // floating score label of gates
@@ -66,10 +68,13 @@ class GameController : public host::Component {
     host::Ref<IncrementalSystem> _IncrementalSystem;
     host::Ref<host::SceneObject> _FinisParticles;  // activated at level complete
     host::Ref<host::Node> _DollarParticles;        // money burst at pick-ups
-    float _PostGettingHitScale = 0;
-    util::Color _PositiveGateColor = util::Color::Green();
-    util::Color _NegativeGateColor = util::Color::Red();
-    float x = 0;  // game time of the last floating money label
+
+    // ---- state every part reads ----
+    GameState _State = GameState::Idle;
+
+    // ---- reading the state ----
+    // The release hint's check has fired on level 1 and waits for the next release.
+    bool ReleaseHintPending() const { return tutActive; }
 
     // Takes Instance and sets the target frame rate to 60.
     void Awake() override;
@@ -125,4 +130,10 @@ class GameController : public host::Component {
     void RatePopupRule();
     // The floating label for money just paid, at most one per 0.1 s.
     void ShowMoneyLabel(util::Vec3 pos, float money, bool isViral);
+
+    // ---- state (registered) ----
+    float lastSaveTime = 0;        // game time of the last periodic save
+    float lastTutSeen = 0;         // game time from which the release hint's delay counts
+    bool tutActive = false;        // the hint check fired and waits for the next release
+    float lastMoneyLabelTime = 0;  // game time of the last floating money label
 };

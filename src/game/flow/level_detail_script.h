@@ -14,15 +14,16 @@
 
 class LevelDetailScript : public host::Component {
   public:
+    // ---- tuning ----
     // Give the posts random pictures before the level's first frame, even on a first play (a
     // repeat of the template always gets them, from the level manager).
     bool _RandomizeContent = false;
     // The pictures posts may show.
     std::vector<std::shared_ptr<host::Texture>> _Contents;
-    // Pictures already handed out in the current cycle; emptied when every picture was used.
-    std::vector<std::shared_ptr<host::Texture>> randomContentUsed;
     // The level's name, used when the level manager renames its templates.
     std::string _Name;
+
+    // ---- references ----
     // The end section (a template) copied to the finish line at creation.
     host::Ref<host::SceneObject> _EndSystem;
     // The finish line; its z is the track length the progress bar measures.
@@ -38,6 +39,15 @@ class LevelDetailScript : public host::Component {
     // _Contents among those not yet used in the current cycle, so no picture repeats until all
     // have been shown once. An empty _Contents hands out nothing.
     void SetRandomContent();
+    // Pictures handed out in the current cycle (empty once every picture was used).
+    const std::vector<std::shared_ptr<host::Texture>>& PicturesUsed() const {
+        return randomContentUsed;
+    }
 
     static void Describe(host::TypeBuilder<LevelDetailScript>& t);
+
+  private:
+    // ---- state (registered) ----
+    // Pictures already handed out in the current cycle; emptied when every picture was used.
+    std::vector<std::shared_ptr<host::Texture>> randomContentUsed;
 };

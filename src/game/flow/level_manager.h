@@ -14,6 +14,7 @@ class LevelManager : public host::Component {
     // The first one created; later ones do not replace it.
     inline static host::Ref<LevelManager> Instance;
 
+    // ---- tuning ----
     // Maintenance switch: when set, the templates are renamed on the next frame and it clears.
     bool _Rename = false;
     // Play levelToOverride instead of the saved level, and save it as the level (never on iOS).
@@ -22,8 +23,12 @@ class LevelManager : public host::Component {
     // The number of templates; set to the size of _Levels at creation and again before the
     // first frame, so that a script's set of the list at 0 s is counted.
     int _MaxLevel = 1;
+
+    // ---- references ----
     // The level templates in play order (scene data); each root carries a LevelDetailScript.
     std::vector<host::Ref<host::Node>> _Levels;
+
+    // ---- state the game reads: the current level ----
     // The template index of the current level, 0-based.
     int _InternalLevel = 1;
     // The current external level, from 1, without bound.

@@ -16,13 +16,11 @@ class PathManager : public host::Component {
         host::Ref<host::SceneObject> _Path;  // the template placed for those levels
     };
 
+    // ---- tuning ----
     // The groups in level order (scene data).
     std::vector<PathGroup> _PathGroups;
     // The group placed on every level; 0 forces nothing (so group 0 cannot be forced).
     int _ForceGroup = 0;
-    // The sum of every group's _LevelsCount, computed before the first frame.
-    int totalLevels = 0;
-
     // Computes totalLevels, then places the group at the end of the first frame's updates
     // (SetUpEnv by name), when the level manager has chosen the level.
     void Start() override;
@@ -34,6 +32,10 @@ class PathManager : public host::Component {
     int GetGroupIndex(int currentLevel) const;
 
     static void Describe(host::TypeBuilder<PathManager>& t);
+
+  private:
+    // ---- state (registered) ----
+    int totalLevels = 0;  // the sum of every group's _LevelsCount
 };
 
 template <>

@@ -36,14 +36,16 @@ class SwipeInput : public host::Component {
     // Minimum travel, in units of the screen's width.
     static constexpr float MIN_SWIPE_DISTANCE = 0.1f;
 
+    // ---- tuning ----
     // Also raise the events from the arrow keys.
     bool debugWithArrowKeys = true;
-    // Where the current swipe began (screen-width units) and when (scaled game seconds). Kept
-    // by the component; public so tools can show the swipe in progress.
-    util::Vec2 startPos;
-    float startTime = 0;
 
     void Update() override;
+
+    // Where the current swipe began (screen-width units) and when (scaled game seconds), for
+    // tools that show the swipe in progress.
+    util::Vec2 SwipeStart() const { return startPos; }
+    float SwipeStartTime() const { return startTime; }
 
     static void Describe(host::TypeBuilder<SwipeInput>& t);
 
@@ -57,5 +59,8 @@ class SwipeInput : public host::Component {
 
     static void ReadArrowKeys(const host::Input& input);
 
+    // ---- state ----
+    util::Vec2 startPos;     // where the current swipe began, screen-width units
+    float startTime = 0;     // when it began, scaled game seconds
     util::Vec2 startPixels;  // startPos in pixels
 };

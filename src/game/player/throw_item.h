@@ -10,12 +10,13 @@
 
 class ThrowItem : public host::Component {
   public:
-    int _Value = 0;                 // likes carried
-    bool move = false;              // flying
-    util::Vec3 _Dir;                // flight direction; its length scales the speed
-    float _Speed = 0;               // speed factor
-    float _Lifetime = 0.25f;        // seconds of flight
-    float startTime = 0;            // game time of launch
+    // ---- tuning (the thrower sets them before each launch) ----
+    int _Value = 0;           // likes carried
+    util::Vec3 _Dir;          // flight direction; its length scales the speed
+    float _Speed = 0;         // speed factor
+    float _Lifetime = 0.25f;  // seconds of flight
+
+    // ---- references ----
     host::Ref<host::Text3D> _Text;  // optional label showing "+<value>"
 
     // Shows the value on the label.
@@ -26,8 +27,15 @@ class ThrowItem : public host::Component {
     // DespawnToPool (if any); otherwise moves by _Dir x _Speed x frame time.
     void Update() override;
 
+    // In flight (`move`).
+    bool Flying() const { return move; }
+
     static void Describe(host::TypeBuilder<ThrowItem>& t);
 
   private:
     void ShowValue();
+
+    // ---- state (registered) ----
+    bool move = false;    // flying
+    float startTime = 0;  // game time of launch
 };

@@ -22,23 +22,24 @@ class TileChilds;
 // both at its creation, before the tile's first frame; the tile never changes after Start.
 class BonusTile : public host::Component {
   public:
-    bool _IsBonusTile = false;    // when set, the requirement is not written on the tile
+    // ---- tuning (the holder sets the requirement and the multiplier) ----
+    bool _IsBonusTile = false;  // when set, the requirement is not written on the tile
+    float _Requirement = 0;     // likes the runner needs to pass the tile
+    float _Multiplier = 1;      // the level's multiplier when the runner stops on this tile
+    util::Color _FlashBaseColor = util::Color::White();
+    util::Color _FlashLightColor = util::Color::White();
+
+    // ---- references ----
     host::Ref<host::Node> _Gate;  // swung open by the runner when it passes
-    float _Requirement = 0;       // likes the runner needs to pass the tile
-    float _Multiplier = 1;        // the level's multiplier when the runner stops on this tile
     // The requirement label and the multiplier label. When unset, each is the first 3D text
     // label of the tile's hierarchy (the tile's own object first, then its descendants in
     // hierarchy order), so a tile with one unset label and one set one should set both.
     host::Ref<host::Text3D> _Text;
     host::Ref<host::Text3D> _MultiplierText;
-    std::vector<host::Ref<EndSystemPost>> posts;  // the end posts of the tile's hierarchy
-    host::Ref<TileChilds> _TileParent;            // the holder, set by its layout
-
+    host::Ref<TileChilds> _TileParent;  // the holder, set by its layout
     // The optional flash (TileTouched): the renderer whose own material instance alternates
     // between the two colours; nothing flashes without it.
     host::Ref<host::MeshRenderer> _FlashRenderer;
-    util::Color _FlashBaseColor = util::Color::White();
-    util::Color _FlashLightColor = util::Color::White();
 
     // Finds the unset labels and the posts.
     void Awake() override;
@@ -62,12 +63,18 @@ class BonusTile : public host::Component {
     // requests change nothing.
     void TileTouched();
 
+    // The end posts of the tile's hierarchy, as last collected.
+    const std::vector<host::Ref<EndSystemPost>>& Posts() const { return posts; }
+
     static void Describe(host::TypeBuilder<BonusTile>& t);
 
   private:
     void CollectPosts();
     // One step of the flash: the material instance turns to the other colour.
     void ChangeColor();
+
+    // ---- state (posts registered) ----
+    std::vector<host::Ref<EndSystemPost>> posts;  // the end posts of the tile's hierarchy
     bool flashing = false;
     bool flashLight = false;  // the light colour is showing
 };

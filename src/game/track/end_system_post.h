@@ -11,11 +11,16 @@
 // object at the end of that frame; DestroyGO, scheduled 0.2 s later, is the fallback).
 class EndSystemPost : public ThrowTarget {
   public:
+    // ---- tuning (the tile sets the amount and the requirement) ----
+    float _WinningAmount = 0;  // money paid when the requirement is met
+    float _ReqLikes = 0;       // likes required
+
+    // ---- references ----
     host::Ref<host::Text3D> _WinningAmountTxt;  // shows "$" and the winning amount
-    float _WinningAmount = 0;                   // money paid when the requirement is met
     host::Ref<host::Text3D> _LikesTxt;          // shows the likes still missing
-    float _ReqLikes = 0;                        // likes required
-    float _CurrentLikes = 0;                    // likes received so far
+
+    // ---- state others read ----
+    float _CurrentLikes = 0;  // likes received so far
 
     // defScale = the local scale; UpdateInfo().
     void Awake() override;

@@ -25,15 +25,16 @@ class SceneObject;
 // a positive gate negative.
 class Gate : public ThrowTarget {
   public:
+    // ---- tuning (scene data) ----
     MultiplierType type = MultiplierType::IncreaseRange;  // what changes, and which way
     float value = 2;  // magnitude in gate units (the runner scales it by its effectiveness)
+
+    // ---- references ----
     host::Ref<host::Text3D> _ValText;  // the sign and the abbreviated value: "+2", "-1.5M"
     host::Ref<host::Text3D> _Text;     // the quantity: "RANGE" or "FIRERATE"
     // The glow; its start colour follows the sign (GameController's gate colours). It is
     // restarted by deactivating and activating its object, so it belongs on a child of the gate.
     host::Ref<host::ParticleEffect> _GlowParticle;
-    int scoresAdded = 0;   // score labels shown so far
-    bool showfull = true;  // whether the latest score label stays fully opaque
 
     Gate() = default;
     Gate(MultiplierType type, float value);
@@ -64,5 +65,15 @@ class Gate : public ThrowTarget {
     // later ones fade. Without a controller, a runner or a template nothing is shown.
     void ShowScoreAnim(int scoreAdd);
 
+    // ---- reading the state ----
+    // Score labels shown so far, and whether the latest one stays fully opaque.
+    int ScoresAdded() const { return scoresAdded; }
+    bool LatestLabelOpaque() const { return showfull; }
+
     static void Describe(host::TypeBuilder<Gate>& t);
+
+  private:
+    // ---- state (registered) ----
+    int scoresAdded = 0;   // score labels shown so far
+    bool showfull = true;  // whether the latest score label stays fully opaque
 };

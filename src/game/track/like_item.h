@@ -29,18 +29,21 @@ class MeshSizeMeasure;
 // ThrowTarget.
 class LikeItem : public ThrowTarget {
   public:
+    // ---- tuning ----
+    int _Count = 0;  // the item's signed like count
+    // The animation controller given to every digit the item shows (empty: the template's own).
+    std::string _Animator;
+
+    // ---- references ----
     host::Ref<host::Node> _DigitParent;                          // parent of the digit holders
     std::vector<std::shared_ptr<host::Material>> redHandMats;    // the hand below zero
     std::vector<std::shared_ptr<host::Material>> greenHandMats;  // the hand at zero and above
     host::Ref<MeshSizeMeasure> _NegativeModel;  // the minus sign, shown only below zero
-    int _Count = 0;                             // the item's signed like count
     host::Ref<host::Node> _LikeBtn;             // the like button's node
     // The like button's renderer; when unset, the first skinned mesh renderer of the item's
     // hierarchy is taken before the first frame. Every other renderer of the item takes the
     // digit colour.
     host::Ref<host::SkinnedMeshRenderer> _LikeBtnMesh;
-    // The animation controller given to every digit the item shows (empty: the template's own).
-    std::string _Animator;
 
     // Before the first frame: takes the like button's renderer if unset, measures likeBtnSize,
     // keeps the rest scale for the pulse, hides the minus sign and draws the count.

@@ -9,10 +9,13 @@
 
 class LimbAnimation : public host::Component {
   public:
+    // ---- tuning ----
     bool playOnStart = false;  // start running whenever activated
+    float _Speed = 1;          // the legs' animation speed
+
+    // ---- references ----
     host::Ref<host::Animator> _LeftLegAnim;
     host::Ref<host::Animator> _RightLegAnim;
-    float _Speed = 1;  // the legs' animation speed
 
     // PlayRunAnim() when playOnStart. An animator that becomes active after this component (a
     // child activated with it) starts afresh and drops that trigger; with playOnStart, keep the

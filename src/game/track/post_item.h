@@ -29,16 +29,21 @@ class Mover;
 // the game controller's _PostGettingHitScale.
 class PostItem : public ThrowTarget {
   public:
-    // The meter's fill bar: its local scale y is the fill fraction 0..1; its parent is the meter.
-    host::Ref<host::Node> _ViralMeterFill;
+    // ---- tuning ----
     // Likes needed to go viral; 0 means never. Replaced before the first frame by the game-wide
     // requirement, after the meter has been drawn once with the value of the scene data.
     int _ViralReqCount = 0;
     // Uniform rest scale of the post once it went viral (1 keeps its size if scene data is silent).
     float _ViralScale = 1;
-    util::Vec3 viralMeterScale;           // the fill bar's scale: x, z as authored, y the fill
+    int _LikeNumber = 0;         // likes the runner gains (or loses, below 0) when it runs into it
+    bool useLimbs = false;       // runs on animated legs
+    bool isRunningPost = false;  // moves towards the runner
+    float _MaxZScale = 0.12f;    // depth and base size of the picture surface
+
+    // ---- references ----
+    // The meter's fill bar: its local scale y is the fill fraction 0..1; its parent is the meter.
+    host::Ref<host::Node> _ViralMeterFill;
     host::Ref<host::Node> _ViralTexture;  // the viral picture, hidden until the post is viral
-    bool isViral = false;                 // went viral; happens at most once and stays
     std::vector<host::Ref<host::SceneObject>> _ViralParticles;  // switched on when viral
     host::Ref<host::Text3D> _NameTxt;                           // the author name
     host::Ref<host::Node> _LikeParent;                          // like counter, pulsed on a hit
@@ -49,15 +54,8 @@ class PostItem : public ThrowTarget {
     host::Ref<host::MeshRenderer> _PostContentMesh;  // the surface that shows the picture
     host::Ref<host::SceneObject> _PositiveLikeImg;   // thumbs-up
     host::Ref<host::SceneObject> _NegativeLikeImg;   // thumbs-down
-    int _LikeNumber = 0;  // likes the runner gains (or loses, below 0) when it runs into the post
     host::Ref<host::Node> _MoneyAnimPos;   // where money labels appear (the post itself if unset)
-    bool useLimbs = false;                 // runs on animated legs
-    bool isRunningPost = false;            // moves towards the runner
     host::Ref<LimbAnimation> _LimbScript;  // the legs; their object is shown only with useLimbs
-    float _MaxZScale = 0.12f;              // depth and base size of the picture surface
-    util::Vec2 textureResolution;          // width and height of _PostContent in pixels
-    util::Vec3 defLikeScale;               // the like counter's rest scale
-    host::Ref<Mover> _Mover;               // the post's mover, found when it starts sliding
 
     // Set-up, in this order: rest scales, picture, author name (seeded with the object's
     // instance number), counter, meter, legs, the game-wide requirement and the pulse scale.
@@ -96,12 +94,26 @@ class PostItem : public ThrowTarget {
     host::Routine AnimateGettingHit() override;
 
   public:
+    // ---- reading the state ----
+    // Went viral; happens at most once and stays.
+    bool IsViral() const { return isViral; }
     // The viral stamp while it exists.
     const host::Ref<host::Node>& Stamp() const { return stamp; }
+    // Width and height of _PostContent in pixels, and the like counter's rest scale, taken at
+    // set-up.
+    util::Vec2 TextureResolution() const { return textureResolution; }
+    util::Vec3 LikeRestScale() const { return defLikeScale; }
+    // The post's mover, found when it starts sliding.
+    const host::Ref<Mover>& SlidingMover() const { return _Mover; }
 
   private:
     void DestroyStamp();
 
     // ---- state (registered) ----
-    host::Ref<host::Node> stamp;  // the viral stamp while it exists
+    util::Vec3 viralMeterScale;    // the fill bar's scale: x, z as authored, y the fill
+    bool isViral = false;          // went viral; happens at most once and stays
+    util::Vec2 textureResolution;  // width and height of _PostContent in pixels
+    util::Vec3 defLikeScale;       // the like counter's rest scale
+    host::Ref<host::Node> stamp;   // the viral stamp while it exists
+    host::Ref<Mover> _Mover;       // the post's mover, found when it starts sliding
 };

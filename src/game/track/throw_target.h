@@ -15,10 +15,10 @@ class ThrowItem;
 
 class ThrowTarget : public host::Component {
   public:
+    // ---- tuning of the pulse ----
     float gettingHitTime = 0.25f;  // seconds of one hit pulse
     float _GettingHitScale = 1;    // scale factor at the peak of a pulse (scene data)
     float _MinHitInterval = 0.1f;  // least seconds between the starts of two pulses
-    util::Vec3 defScale;           // rest scale of the pulse
 
     // The thrown like whose volume this is: its object must carry the tag "ThrowItem" and a
     // ThrowItem component. Anything else gives nullptr.
@@ -33,6 +33,8 @@ class ThrowTarget : public host::Component {
     // Game time of the last pulse start, and whether a pulse runs now.
     float LastHitTime() const { return lastHitTime; }
     bool Pulsing() const { return static_cast<bool>(animIE); }
+    // The scale a pulse starts from and returns to (taken by each target at creation).
+    util::Vec3 RestScale() const { return defScale; }
 
     // Registers the pulse fields on a derived type, after its own fields.
     template <class T>
@@ -48,6 +50,9 @@ class ThrowTarget : public host::Component {
     // One pulse: kill the node's tweens (not completing them), rest at defScale, grow to
     // defScale x _GettingHitScale in half the pulse, shrink back in the other half (Linear).
     virtual host::Routine AnimateGettingHit();
+
+    // ---- state each target sets (registered) ----
+    util::Vec3 defScale;  // rest scale of the pulse
 
   private:
     // ---- state (lastHitTime registered) ----

@@ -16,21 +16,22 @@
 // the requirements and the layout from the holder's world position (the authoring switch).
 class TileChilds : public host::Component {
   public:
-    bool _Set = false;            // authoring switch, cleared by the frame that acts on it
-    float zDist = 6;              // forward step between tiles
-    float yDist = 2;              // upward step between tiles
-    util::Vec3 newPos;            // local position of the next tile during layout
-    float _Multiplier = 10;       // ten times the first tile's multiplier
-    float multiplier = 10;        // running value during layout
-    float multiStep = 2;          // added to `multiplier` per tile
-    float _BasePostReq = 60;      // end-post requirement of the first tile
-    float _PostReqMulti = 2;      // growth of the requirement per tile
-    float _BasePostMoney = 1000;  // end-post winning amount of the first tile
-    float _PostMoneyMulti = 3;    // growth of the winning amount per tile
-    int currentColor = 0;         // colour counter during layout
-    float _SpriteAlpha = 0.5f;    // alpha of the tile sprite colours
+    // ---- tuning ----
+    bool _Set = false;                // authoring switch, cleared by the frame that acts on it
+    float zDist = 6;                  // forward step between tiles
+    float yDist = 2;                  // upward step between tiles
+    float _Multiplier = 10;           // ten times the first tile's multiplier
+    float multiStep = 2;              // added to `multiplier` per tile
+    float _BasePostReq = 60;          // end-post requirement of the first tile
+    float _PostReqMulti = 2;          // growth of the requirement per tile
+    float _BasePostMoney = 1000;      // end-post winning amount of the first tile
+    float _PostMoneyMulti = 3;        // growth of the winning amount per tile
+    float _SpriteAlpha = 0.5f;        // alpha of the tile sprite colours
+    std::vector<util::Color> colors;  // the tile colour cycle
+
+    // ---- layout data scene data carries from an earlier layout ----
+    util::Vec3 newPos;                      // local position of the next tile during layout
     std::vector<util::Color> spriteColors;  // `colors` with _SpriteAlpha, one for one
-    std::vector<util::Color> colors;        // the tile colour cycle
     std::vector<int> _Requirements;         // like requirement of each tile, in child order
 
     // multiplier = _Multiplier, then the layout. When spriteColors is shorter than `colors` it
@@ -39,6 +40,11 @@ class TileChilds : public host::Component {
     // The authoring switch: when _Set, clear it, multiplier = _Multiplier, newPos = (world x,
     // world y, 0) of the holder, then the sprite colours, the requirements and the layout.
     void Update() override;
+
+    // Where the last layout stopped: the running multiplier (the next tile's, x 10) and the
+    // number of tiles it coloured.
+    float NextMultiplier() const { return multiplier; }
+    int ColoursUsed() const { return currentColor; }
 
     static void Describe(host::TypeBuilder<TileChilds>& t);
 
@@ -57,4 +63,8 @@ class TileChilds : public host::Component {
     // step of 10, group g (1 to 9) appends g values, each followed by adding the step, and then
     // the step grows by 10.
     void SetRequiremennts();
+
+    // ---- state (registered) ----
+    float multiplier = 10;  // running value during layout
+    int currentColor = 0;   // colour counter during layout
 };

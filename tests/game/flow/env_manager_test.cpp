@@ -46,7 +46,7 @@ TEST_F(EnvManagerTest, PlacesTheGroupOfTheChosenLevelOnceAtTheOrigin) {
     path->_PathGroups = {{5, Template("Straight")}, {5, Template("Curvy")}};
     path->_ForceGroup = 1;
     Frames(2);
-    EXPECT_EQ(env->totalLevels, 20);
+    EXPECT_EQ(env->TotalLevelCount(), 20);
     EXPECT_EQ(env->GetGroupIndex(6), 1);
     EXPECT_EQ(Placed("Park"), 1);
     EXPECT_EQ(Placed("City") + Placed("Beach"), 0);

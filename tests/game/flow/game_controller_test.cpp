@@ -231,12 +231,12 @@ TEST_F(GameControllerTest, ReleaseHintAskedOnlyOnLevelOneWhileDragging) {
     player->OnTouchDown({100, 0, 0});
     ASSERT_TRUE(player->Dragging());
     Frames(40);
-    EXPECT_TRUE(controller->tutActive);
+    EXPECT_TRUE(controller->ReleaseHintPending());
     controller->ResetTutTimer();
-    EXPECT_FALSE(controller->tutActive);
+    EXPECT_FALSE(controller->ReleaseHintPending());
     levels->_ExternalLevel = 2;
     Frames(40);
-    EXPECT_FALSE(controller->tutActive);
+    EXPECT_FALSE(controller->ReleaseHintPending());
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(LevelDetailTest, FivePostsThreePicturesFillOneCycleThenTwoDifferent) {
         EXPECT_EQ(first.size(), 3u);
         EXPECT_NE(shown[3], shown[4]);
         EXPECT_FALSE(shown[3].empty());
-        EXPECT_EQ(level->randomContentUsed.size(), 2u);
+        EXPECT_EQ(level->PicturesUsed().size(), 2u);
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(LevelDetailTest, AsManyPostsAsPicturesShowsEachOnceAndDuplicatesDoNotHang
     level->SetRandomContent();
     const auto shown = Shown(*level);
     EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), 4u);
-    EXPECT_TRUE(level->randomContentUsed.empty());
+    EXPECT_TRUE(level->PicturesUsed().empty());
 
     LevelDetailScript* twice = MakeLevel(3, 1);
     twice->_Contents.push_back(twice->_Contents[0]);

@@ -59,7 +59,7 @@ TEST_F(ShootingTest, FirstThrowLeavesAtOnceWithTheValueAtTheThrowPoint) {
     const std::vector<ThrowItem*> items = Flying();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0]->_Value, 4);
-    EXPECT_TRUE(items[0]->move);
+    EXPECT_TRUE(items[0]->Flying());
     EXPECT_FLOAT_EQ(items[0]->_Speed, 2);
     EXPECT_FLOAT_EQ(items[0]->_Lifetime, 100);
     EXPECT_FLOAT_EQ(items[0]->gameObject().node().position().y, 1);

@@ -89,8 +89,8 @@ TEST_F(SwipeInputTest, FlickDirectionAndThresholdOnLift) {
 TEST_F(SwipeInputTest, MovedFingerRaisesRepeatedSwipesEachMeasuredFromTheLast) {
     Touch(TouchPhase::Began, {100, 500});
     EXPECT_EQ(Touch(TouchPhase::Moved, {250, 500}), (Lines{"Right"}));
-    EXPECT_FLOAT_EQ(swipe->startPos.x, 0.25f);
-    EXPECT_FLOAT_EQ(swipe->startPos.y, 0.5f);                  // y is divided by the width too
+    EXPECT_FLOAT_EQ(swipe->SwipeStart().x, 0.25f);
+    EXPECT_FLOAT_EQ(swipe->SwipeStart().y, 0.5f);              // y is divided by the width too
     EXPECT_EQ(Touch(TouchPhase::Moved, {300, 500}), Lines{});  // only 50 px from the restart
     EXPECT_EQ(Touch(TouchPhase::Moved, {300, 650}), (Lines{"Up"}));
     // Lifting where the last swipe restarted: no travel, no swipe.
@@ -100,10 +100,10 @@ TEST_F(SwipeInputTest, MovedFingerRaisesRepeatedSwipesEachMeasuredFromTheLast) {
 TEST_F(SwipeInputTest, MovedSwipeWithoutListenersKeepsItsStart) {
     SwipeInput::OnSwipeRight.Unsubscribe(this);
     Touch(TouchPhase::Began, {100, 500});
-    const float began = swipe->startTime;
+    const float began = swipe->SwipeStartTime();
     EXPECT_EQ(Touch(TouchPhase::Moved, {300, 500}), Lines{});
-    EXPECT_FLOAT_EQ(swipe->startPos.x, 0.1f);
-    EXPECT_FLOAT_EQ(swipe->startTime, began);
+    EXPECT_FLOAT_EQ(swipe->SwipeStart().x, 0.1f);
+    EXPECT_FLOAT_EQ(swipe->SwipeStartTime(), began);
     // A direction that is listened to is still raised from the original start.
     EXPECT_EQ(Touch(TouchPhase::Moved, {100, 800}), (Lines{"Up"}));
 }
@@ -118,8 +118,8 @@ TEST_F(SwipeInputTest, SlowMoveRestartsTheSwipeWhereTheFingerIs) {
     Touch(TouchPhase::Began, {100, 1000});
     Wait(SwipeInput::MAX_SWIPE_TIME);
     EXPECT_EQ(Touch(TouchPhase::Moved, {500, 1000}), Lines{});
-    EXPECT_FLOAT_EQ(swipe->startPos.x, 0.5f);
-    EXPECT_FLOAT_EQ(swipe->startTime, host::Time::time());
+    EXPECT_FLOAT_EQ(swipe->SwipeStart().x, 0.5f);
+    EXPECT_FLOAT_EQ(swipe->SwipeStartTime(), host::Time::time());
     EXPECT_EQ(Touch(TouchPhase::Ended, {500, 1300}), (Lines{"Up"}));
 }
 

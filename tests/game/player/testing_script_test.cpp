@@ -14,16 +14,16 @@ TEST_F(TestingScriptTest, EachFlagComputesOnceAndClears) {
     script->FloatingPoint = 1000;
     script->GetIntLog10 = script->GetFloatLog10 = script->GetDigits = true;
     Frames(1);
-    EXPECT_EQ(script->IntegerResult, 2);
-    EXPECT_FLOAT_EQ(script->FloatingResult, 3);
-    EXPECT_EQ(script->digits, (std::vector<int>{4, 0, 7}));
+    EXPECT_EQ(script->IntegerLog10(), 2);
+    EXPECT_FLOAT_EQ(script->FloatLog10(), 3);
+    EXPECT_EQ(script->Digits(), (std::vector<int>{4, 0, 7}));
     EXPECT_FALSE(script->GetIntLog10 || script->GetFloatLog10 || script->GetDigits);
 
     script->Integer = -3;
     script->GetIntLog10 = script->GetDigits = true;
     Frames(1);
-    EXPECT_EQ(script->IntegerResult, 2);  // no integer logarithm: left alone
-    EXPECT_TRUE(script->digits.empty());
+    EXPECT_EQ(script->IntegerLog10(), 2);  // no integer logarithm: left alone
+    EXPECT_TRUE(script->Digits().empty());
 }
 
 }  // namespace

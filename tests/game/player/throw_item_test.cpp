@@ -44,7 +44,7 @@ TEST_F(ThrowItemTest, FliesForItsLifetimeThenGoesBackToItsPool) {
         EXPECT_NEAR(object.node().position().z, 1.5f, 0.11f);
         EXPECT_TRUE(host::Pools::Current().IsSpawned(object));
         Frames(16);
-        EXPECT_FALSE(item->move);
+        EXPECT_FALSE(item->Flying());
         EXPECT_FALSE(host::Pools::Current().IsSpawned(object));
         EXPECT_NEAR(object.node().position().z, 3.0f, 0.11f);
         if (withLabel) {

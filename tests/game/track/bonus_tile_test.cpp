@@ -101,7 +101,7 @@ TEST_F(EndSectionTest, UnsetLabelsAreTheFirstLabelOfTheTileAndPostsWithoutHolder
     EXPECT_EQ(bonus->_Text.get(), first);
     EXPECT_EQ(bonus->_MultiplierText.get(), first);
     EXPECT_EQ(first->text, "40");  // the requirement is written after the multiplier
-    ASSERT_EQ(bonus->posts.size(), 1u);
+    ASSERT_EQ(bonus->Posts().size(), 1u);
     EXPECT_EQ(post->_ReqLikes, 7);
     EXPECT_TRUE(log.Contains("'Loose' has end posts but no TileChilds holder"));
 }

@@ -65,7 +65,7 @@ class EndSectionTest : public player_test::PlayerTest {
         return holderObject->node().GetChild(k)->object();
     }
     BonusTile& Tile(int k) const { return *TileObject(k).GetComponent<BonusTile>(); }
-    EndSystemPost& Post(int tile, int p = 0) const { return *Tile(tile).posts.at(p).get(); }
+    EndSystemPost& Post(int tile, int p = 0) const { return *Tile(tile).Posts().at(p).get(); }
     static std::string Text(const host::Ref<host::Text3D>& label) {
         return label ? label.get()->text : "<no label>";
     }

@@ -38,7 +38,7 @@ TEST_F(EndSystemPostTest, ThrownLikesCountUntilTheRequirementThenThePostPaysOnce
     EndSystemPost* post = OpenPost(60, 50, 2500.5f);
     EXPECT_EQ(Text(post->_LikesTxt), "10");
     EXPECT_EQ(Text(post->_WinningAmountTxt), "$2500");
-    EXPECT_EQ(post->defScale, (util::Vec3{1, 1, 1}));
+    EXPECT_EQ(post->RestScale(), (util::Vec3{1, 1, 1}));
     player->SetMoneyCollected(100);
     host::SceneObject* burst = engine.templates().CreateObject("Dollars");
     controller->_DollarParticles = &burst->node();

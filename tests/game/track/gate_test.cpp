@@ -106,8 +106,8 @@ TEST_F(GateTest, SetsUpItsLabelsGlowAndRestScaleAtCreation) {
     EXPECT_EQ(Text(*gate), "FIRERATE");
     EXPECT_EQ(Glow(*gate).startColor, kNegative);
     EXPECT_TRUE(Glow(*gate).isPlaying());
-    EXPECT_EQ(gate->defScale, (util::Vec3{2, 2, 2}));
-    EXPECT_EQ(gate->scoresAdded, 0);
+    EXPECT_EQ(gate->RestScale(), (util::Vec3{2, 2, 2}));
+    EXPECT_EQ(gate->ScoresAdded(), 0);
 
     const Gate* big = MakeGate(MultiplierType::IncreaseRange, 2500000);
     EXPECT_EQ(ValText(*big), "+2.5M");
@@ -210,7 +210,7 @@ TEST_F(GateTest, HitsFasterThanTheIntervalAllCountButPulseOnce) {
     Frames(2);
     Hit(*gate, 1);  // 0.067 s after the first
     EXPECT_FLOAT_EQ(gate->value, 2);
-    EXPECT_EQ(gate->scoresAdded, 3);
+    EXPECT_EQ(gate->ScoresAdded(), 3);
     EXPECT_EQ(Labels().size(), 3u);
     EXPECT_FLOAT_EQ(gate->LastHitTime(), firstHit);
     // Still the first pulse: 5 of its 6 growing frames done (a restarted one would be behind).
@@ -265,7 +265,7 @@ TEST_F(GateTest, FirstLabelStaysOpaqueSecondByChanceThirdAndLaterFade) {
         std::vector<bool> full;
         for (int i = 0; i < 4; ++i) {
             Hit(*gate, 1);
-            full.push_back(gate->showfull);
+            full.push_back(gate->LatestLabelOpaque());
         }
         // The second label's draw: after the first label's offset, opacity and lifetime draws
         // (no fade draw for an opaque first label) come its offset and then its k.
@@ -297,7 +297,7 @@ TEST_F(GateTest, FadingLabelsLoseTheirAlphaOpaqueOnesKeepIt) {
 TEST_F(GateTest, ReusedLabelDropsTheFadeOfItsLastShowing) {
     util::Random::SeedGlobal(11);
     Gate* old = MakeGate(MultiplierType::IncreaseRange, 1);
-    old->scoresAdded = 2;  // its next label fades
+    SetField(*old, "scoresAdded", 2);  // two labels shown already: its next label fades
     Hit(*old, 1);
     host::Text3D* label = Labels().at(0);
     while (pools().IsSpawned(label->gameObject()))

@@ -143,7 +143,7 @@ TEST_F(LikeItemTest, SetUpBeforeTheFirstFrameMeasuresTheButtonAndShowsZero) {
     // _LikeBtnMesh was unset: the button's renderer, the first one in the item's hierarchy.
     EXPECT_EQ(item->_LikeBtnMesh.get(), button->GetComponent<host::SkinnedMeshRenderer>());
     EXPECT_EQ(item->LikeButtonSize(), (util::Vec3{6, 1, 1}));
-    EXPECT_EQ(item->defScale, (util::Vec3{1.5f, 1.5f, 1.5f}));
+    EXPECT_EQ(item->RestScale(), (util::Vec3{1.5f, 1.5f, 1.5f}));
     EXPECT_EQ(Shown(), std::vector<int>{0});
     EXPECT_EQ(item->DigitCount(), 1);
     EXPECT_FALSE(minus->activeSelf());

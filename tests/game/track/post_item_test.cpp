@@ -145,8 +145,8 @@ TEST_F(PostItemTest, SetUpDrawsTheAuthoredMeterThenTakesTheGameWideTuning) {
     EXPECT_EQ(post->_ViralMeterFill.get()->localScale(), (util::Vec3{0.5f, 0.5f, 2}));
     EXPECT_EQ(post->_ViralReqCount, 10);
     EXPECT_FLOAT_EQ(post->_GettingHitScale, 1.2f);
-    EXPECT_EQ(post->defScale, (util::Vec3{1, 1, 1}));
-    EXPECT_EQ(post->defLikeScale, (util::Vec3{2, 2, 2}));
+    EXPECT_EQ(post->RestScale(), (util::Vec3{1, 1, 1}));
+    EXPECT_EQ(post->LikeRestScale(), (util::Vec3{2, 2, 2}));
     const std::string name = post->_NameTxt.get()->text;
     EXPECT_TRUE(name.starts_with("Tom") || name.starts_with("Anna")) << name;
     EXPECT_EQ(PositiveText(), "2");
@@ -198,7 +198,7 @@ TEST_F(PostItemTest, TheHitThatFillsTheMeterPaysNormallyAndLaterHitsPayViral) {
     Frames(1);
     host::TraceCapture trace;
     Throw(1);
-    EXPECT_TRUE(post->isViral);
+    EXPECT_TRUE(post->IsViral());
     EXPECT_FLOAT_EQ(Fill(), 1);
     EXPECT_EQ(trace.Count("viral"), 1);
     ASSERT_TRUE(post->Stamp());
@@ -263,7 +263,7 @@ TEST_F(PostItemTest, MeterFillIsClampedAndKeepsTheAuthoredWidthAndDepth) {
         post->UpdateViralMeter();
         EXPECT_EQ(post->_ViralMeterFill.get()->localScale(), (util::Vec3{0.5f, c.fill, 2}))
             << c.number;
-        EXPECT_EQ(post->isViral, c.viral) << c.number;
+        EXPECT_EQ(post->IsViral(), c.viral) << c.number;
     }
 }
 
@@ -275,7 +275,7 @@ TEST_F(PostItemTest, RequirementOfZeroLeavesTheMeterAsAuthoredAndNeverGoesViral)
     Throw(100);
     EXPECT_EQ(post->_LikeNumber, 155);
     EXPECT_FLOAT_EQ(Fill(), 0.25f);
-    EXPECT_FALSE(post->isViral);
+    EXPECT_FALSE(post->IsViral());
     EXPECT_FALSE(post->Stamp());
 }
 
@@ -294,11 +294,11 @@ TEST_F(PostItemTest, StampPressesThePostThenTheBurstFollowsAndBothGo) {
     EXPECT_TRUE(post->_ViralTexture.get()->object().activeSelf());
     EXPECT_TRUE(Shown(post->_ViralParticles[0]));
     EXPECT_FALSE(post->_ViralMeterFill.get()->parent()->object().activeSelf());
-    EXPECT_EQ(post->defScale, (util::Vec3{1, 1, 1}));
+    EXPECT_EQ(post->RestScale(), (util::Vec3{1, 1, 1}));
 
     Seconds(kStampTime + 0.4f);  // the stamp has left again
     EXPECT_FALSE(post->Stamp());
-    EXPECT_EQ(post->defScale, (util::Vec3{1.3f, 1.3f, 1.3f}));
+    EXPECT_EQ(post->RestScale(), (util::Vec3{1.3f, 1.3f, 1.3f}));
     host::SceneObject* burst = nullptr;
     for (host::Node* root : scene().roots()) {
         if (root->object().GetComponent<DestroyByTime>() != nullptr) burst = &root->object();
@@ -325,7 +325,7 @@ TEST_F(PostItemTest, TakingThePostWhileItsStampMovesDestroysTheStampAndNoBurstFo
     EXPECT_FALSE(stamp);
     Seconds(2 * kStampTime + 0.4f);
     EXPECT_EQ(scene().objectCount(), objects - 1);  // the stamp went, no burst came
-    EXPECT_EQ(post->defScale, (util::Vec3{1, 1, 1}));
+    EXPECT_EQ(post->RestScale(), (util::Vec3{1, 1, 1}));
 }
 
 TEST_F(PostItemTest, SlidingPostStartsItsMoverInTheFirstFrameOfPlay) {
@@ -336,7 +336,7 @@ TEST_F(PostItemTest, SlidingPostStartsItsMoverInTheFirstFrameOfPlay) {
     ui->StartLevel();
     Frames(1);
     EXPECT_TRUE(mover->enabled());
-    EXPECT_EQ(post->_Mover.get(), mover);
+    EXPECT_EQ(post->SlidingMover().get(), mover);
     EXPECT_FALSE(post->isRunningPost);
 }
 
@@ -390,7 +390,7 @@ TEST_F(PostItemTest, PictureGoesOnTheSurfacesOwnMaterialAndKeepsItsAspect) {
     Frames(1);
     EXPECT_EQ(surface->material()->mainTexture, picture);
     EXPECT_EQ(shared->mainTexture, nullptr);  // other posts keep their pictures
-    EXPECT_EQ(post->textureResolution, (util::Vec2{200, 100}));
+    EXPECT_EQ(post->TextureResolution(), (util::Vec2{200, 100}));
     EXPECT_EQ(surface->transform().localScale(), (util::Vec3{0.24f, 0.7f, 0.12f}));
 
     host::LogCapture log;
@@ -431,7 +431,7 @@ TEST_F(PostPrefabTest, ShippedPostSignsCountsAndGoesViral) {
     like->SetTag("ThrowItem");
     like->AddComponent<ThrowItem>()->_Value = 1;
     post->OnTriggerEnter(*like->AddComponent<host::BoxCollider>());
-    EXPECT_TRUE(post->isViral);
+    EXPECT_TRUE(post->IsViral());
     EXPECT_FLOAT_EQ(post->_ViralMeterFill.get()->localScale().y, 1);
     ASSERT_TRUE(post->Stamp());
     EXPECT_EQ(post->Stamp().get()->object().name(), "ViralStamp");

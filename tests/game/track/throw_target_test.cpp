@@ -78,8 +78,8 @@ class ThrowTargetRuleTest : public track_test::EndSectionTest {
     std::string State() const {
         if constexpr (std::is_same_v<T, Gate>) {
             return std::to_string(static_cast<int>(target->type)) + " " +
-                   std::to_string(target->value) + " " + std::to_string(target->scoresAdded) + " " +
-                   target->_ValText.get()->text;
+                   std::to_string(target->value) + " " + std::to_string(target->ScoresAdded()) +
+                   " " + target->_ValText.get()->text;
         } else if constexpr (std::is_same_v<T, LikeItem>) {
             return std::to_string(target->_Count) + " " +
                    std::to_string(target->NumbersInUse().size());

@@ -52,8 +52,8 @@ TEST_F(EndSectionTest, DefaultHolderLaysOutThreeTilesWithTheirMultipliersNamesAn
         const auto* sprite = TileObject(k).GetComponentInChildren<host::SpriteRenderer>();
         EXPECT_EQ(sprite->color, tileColours[k]) << k;
     }
-    EXPECT_EQ(holder->currentColor, 3);
-    EXPECT_FLOAT_EQ(holder->multiplier, 16);
+    EXPECT_EQ(holder->ColoursUsed(), 3);
+    EXPECT_FLOAT_EQ(holder->NextMultiplier(), 16);
 }
 
 struct RoundingCase {
@@ -96,7 +96,7 @@ TEST_F(EndSectionTest, AuthoringSwitchRebuildsRequirementsColoursAndLayoutOnce) 
     EXPECT_EQ(TileObject(0).node().localPosition(), (util::Vec3{0, 0, 0}));
 
     holder->_Set = true;
-    holder->multiplier = 99;
+    SetField(*holder, "multiplier", 99);
     Frames(1);
     EXPECT_FALSE(holder->_Set);
     EXPECT_EQ(holder->_Requirements, kRequirements);
@@ -154,8 +154,8 @@ TEST_F(EndSectionTest, ShippedEndSectionHasTenTilesWithPostsAndTheFirstTenRequir
         EXPECT_EQ(tile._Multiplier, static_cast<float>(std::rint(10 + 2 * k) / 10.0));
         EXPECT_NE(tile._Gate.get(), nullptr);
         EXPECT_EQ(Text(tile._Text), std::to_string(kRequirements[k]));
-        ASSERT_FALSE(tile.posts.empty());
-        for (const auto& post : tile.posts) {
+        ASSERT_FALSE(tile.Posts().empty());
+        for (const auto& post : tile.Posts()) {
             EXPECT_EQ(post.get()->gameObject().tag(), "EndSystemPost");
             EXPECT_NE(post.get()->gameObject().GetComponent<host::BoxCollider>(), nullptr);
             EXPECT_GT(post.get()->_ReqLikes, 0);
