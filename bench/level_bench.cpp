@@ -174,8 +174,7 @@ BotRunTimes PlayBotLevels(int levels) {
     host::TraceCapture trace;  // as the app's run keeps one
     std::string error;
     if (!runner.Prepare(error)) return times;
-    while (engine.clock().time() + 1e-9 < options.seconds && !engine.quitRequested() &&
-           !bot.done()) {
+    while (engine.clock().time() + 1e-9 < options.seconds && !bot.done()) {
         const size_t eventsBefore = trace.events().size();
         const Clock::time_point a = Clock::now();
         bot.Feed(engine);

@@ -72,7 +72,7 @@ ProgramRun PlayLevels(const fs::path& data, int levels) {
         runner.SetBot(&bot);
         std::string error;
         if (!runner.Prepare(error)) return result;
-        while (engine.clock().time() < options.seconds && !bot.done() && !engine.quitRequested()) {
+        while (engine.clock().time() < options.seconds && !bot.done()) {
             const auto before = std::chrono::steady_clock::now();
             runner.Step();
             const auto after = std::chrono::steady_clock::now();

@@ -15,6 +15,7 @@ constexpr double kLeft = 70;    // room for the y ticks and label
 constexpr double kRight = 110;  // room for the goals' labels
 constexpr double kTop = 56;     // room for the title and the legend's row
 constexpr double kBottom = 50;
+constexpr double kYFloor = 0;  // where the y axis starts
 
 // A number as a tick shows it: no trailing zeros, thousands as k, millions as M.
 std::string TickText(double v, bool percent) {
@@ -77,7 +78,7 @@ std::string SvgPlot::Write() const {
     const double xLow = x_.empty() ? 0 : *std::min_element(x_.begin(), x_.end());
     double xHigh = x_.empty() ? 1 : *std::max_element(x_.begin(), x_.end());
     if (xHigh <= xLow) xHigh = xLow + 1;
-    double yHigh = yFloor_;
+    double yHigh = kYFloor;
     for (const Series& s : series_) {
         for (const auto& v : s.values) {
             if (v && std::isfinite(*v)) yHigh = std::max(yHigh, *v);
@@ -85,8 +86,8 @@ std::string SvgPlot::Write() const {
     }
     for (const Mark& m : marks_)
         yHigh = std::max(yHigh, m.high);
-    if (yHigh <= yFloor_) yHigh = yFloor_ + 1;
-    const double yStep = TickStep(yFloor_, yHigh, 5);
+    if (yHigh <= kYFloor) yHigh = kYFloor + 1;
+    const double yStep = TickStep(kYFloor, yHigh, 5);
     yHigh = std::ceil(yHigh / yStep - 1e-9) * yStep;
 
     const double plotW = kWidth - kLeft - kRight;
@@ -95,7 +96,7 @@ std::string SvgPlot::Write() const {
     const double slot = plotW / (xHigh - xLow + 1);
     auto px = [&](double x) { return kLeft + slot * (x - xLow + 0.5); };
     auto py = [&](double y) {
-        const double f = (std::clamp(y, yFloor_, yHigh) - yFloor_) / (yHigh - yFloor_);
+        const double f = (std::clamp(y, kYFloor, yHigh) - kYFloor) / (yHigh - kYFloor);
         return kTop + plotH * (1 - f);
     };
 
@@ -123,7 +124,7 @@ std::string SvgPlot::Write() const {
     }
 
     // Grid and y ticks.
-    for (double y = yFloor_; y <= yHigh + yStep * 1e-6; y += yStep) {
+    for (double y = kYFloor; y <= yHigh + yStep * 1e-6; y += yStep) {
         svg += fmt::format(
             "<line x1=\"{0:.1f}\" y1=\"{1:.1f}\" x2=\"{2:.1f}\" y2=\"{1:.1f}\" stroke=\"#ddd\"/>\n"
             "<text x=\"{3:.1f}\" y=\"{4:.1f}\" text-anchor=\"end\">{5}</text>\n",
@@ -162,7 +163,7 @@ std::string SvgPlot::Write() const {
                 svg += fmt::format(
                     "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" "
                     "fill=\"{}\"/>\n",
-                    left, top, barW, py(yFloor_) - top, colour);
+                    left, top, barW, py(kYFloor) - top, colour);
             }
             ++barIndex;
         } else {

@@ -28,8 +28,7 @@ class SvgPlot {
     void AddBand(double low, double high, std::string label);
     // A horizontal line at y (a goal's limit), labelled at its right end.
     void AddLimit(double y, std::string label);
-    // The y axis starts at 0 unless told otherwise; its top follows the data and the goals.
-    void SetYFloor(double y) { yFloor_ = y; }
+    // The y axis starts at 0; its top follows the data and the goals.
     // Ticks of the y axis as a percentage of the value (0.3 shows as 30 %).
     void ShowYAsPercent() { percent_ = true; }
 
@@ -52,7 +51,6 @@ class SvgPlot {
     std::vector<double> x_;
     std::vector<Series> series_;
     std::vector<Mark> marks_;
-    double yFloor_ = 0;
     bool percent_ = false;
 };
 

@@ -10,9 +10,8 @@
 #include "host/core/registry.h"
 #include "host/tween/ease.h"
 #include "host/tween/sequence.h"
+#include "scene/step_sequence.h"
 #include "util/math.h"
-
-enum class MoveSpace { Local, World };
 
 class AnimateObj : public host::Component {
   public:
@@ -48,8 +47,3 @@ struct host::FieldTraits<AnimateObj::AnimStep> : host::PlainCopy<AnimateObj::Ani
     static bool Read(AnimateObj::AnimStep& v, const nlohmann::json& j, LoadContext& ctx,
                      std::string& err);
 };
-
-// Reads the fields both step kinds share plus the named target (AnimateObj's "pos", RotateObj's
-// "rot"); an unknown key is an error, so a misspelt field never passes unnoticed.
-bool ReadAnimStep(const nlohmann::json& j, const char* targetKey, host::Ease& ease, float& time,
-                  util::Vec3& target, host::LoadContext& ctx, std::string& err);

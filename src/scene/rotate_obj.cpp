@@ -7,20 +7,11 @@ void RotateObj::Start() {
 }
 
 void RotateObj::AnimateObject() {
-    sequence_.Kill();
-    if (_Steps.empty()) return;
-    host::Tweens& tweens = host::Tweens::Current();
-    host::Node& node = transform();
-    sequence_ = tweens.MakeSequence();
-    for (const AnimStep& step : _Steps) {
-        host::Tween turn = _MoveSpace == MoveSpace::World
-                               ? tweens.Rotate(node, step.rot, step.time)
-                               : tweens.RotateLocal(node, step.rot, step.time);
-        turn.SetEase(step._Ease);
-        sequence_.Append(turn);
-    }
-    sequence_.SetTarget(gameObject());
-    if (_Loop) sequence_.SetLoops(-1);
+    const PoseTween turn =
+        _MoveSpace == MoveSpace::World ? &host::Tweens::Rotate : &host::Tweens::RotateLocal;
+    PlayStepSequence(sequence_, *this, turn, _Loop, _Steps.size(), [this](std::size_t i) {
+        return SequenceStep{_Steps[i]._Ease, _Steps[i].time, _Steps[i].rot};
+    });
 }
 
 void RotateObj::Describe(host::TypeBuilder<RotateObj>& t) {

@@ -9,7 +9,7 @@
 #include "host/core/registry.h"
 #include "host/tween/ease.h"
 #include "host/tween/sequence.h"
-#include "scene/animate_obj.h"
+#include "scene/step_sequence.h"
 #include "util/math.h"
 
 class RotateObj : public host::Component {

@@ -198,6 +198,37 @@ TEST_F(AnimatorsTest, RotateObjTurnsTheShortestWay) {
     ExpectTurn(o->node().localRotation(), {0, 10, 20});
 }
 
+// Under a parent that is moved and turned, each of the four step tweens (a move or a turn, local
+// or world) ends where its space says, and nowhere the other space would put it.
+TEST_F(AnimatorsTest, StepsEndInTheSpaceTheyName) {
+    auto* parent = Make("Parent");
+    parent->node().SetPosition({0, 10, 0});
+    parent->node().SetEulerAngles({0, 90, 0});
+    for (const MoveSpace space : {MoveSpace::Local, MoveSpace::World}) {
+        SCOPED_TRACE(space == MoveSpace::World ? "world" : "local");
+        auto* mover = Make("Mover", parent);
+        auto* a = mover->AddComponent<AnimateObj>();
+        a->_MoveSpace = space;
+        a->_Loop = false;
+        a->_Steps = {{host::Ease::Linear, 0.5f, {1, 2, 3}}};
+        auto* turner = Make("Turner", parent);
+        auto* r = turner->AddComponent<RotateObj>();
+        r->_MoveSpace = space;
+        r->_Loop = false;
+        r->_Steps = {{host::Ease::Linear, 0.5f, {0, 45, 0}}};
+        Frames(40);
+        if (space == MoveSpace::World) {
+            ExpectNear(mover->node().position(), {1, 2, 3});
+            ExpectTurn(turner->node().rotation(), {0, 45, 0});
+        } else {
+            ExpectNear(mover->node().localPosition(), {1, 2, 3});
+            ExpectTurn(turner->node().localRotation(), {0, 45, 0});
+        }
+        scene().DestroyImmediate(*mover);
+        scene().DestroyImmediate(*turner);
+    }
+}
+
 TEST_F(AnimatorsTest, StepsReadFromSceneDataAndABadEaseNameSaysWhatIsKnown) {
     content.WriteScene("ok", R"({"objects": [{"name": "A", "components": [{"type": "AnimateObj",
       "fields": {"_Loop": false, "_MoveSpace": "World",

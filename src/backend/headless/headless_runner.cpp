@@ -52,8 +52,8 @@ RunSummary HeadlessRunner::Run() {
     const auto start = std::chrono::steady_clock::now();
     RunReport report(onLevel_);
     if (!Prepare(summary.error)) return summary;
-    while (engine_.clock().time() + 1e-9 < options_.seconds && !engine_.quitRequested() &&
-           !(bot_ != nullptr && bot_->done()) && FramesLeft()) {
+    while (engine_.clock().time() + 1e-9 < options_.seconds && !(bot_ != nullptr && bot_->done()) &&
+           FramesLeft()) {
         const double before = engine_.clock().time();
         Step();
         // Game time stopped (time scale 0) must not hang a headless run: real time bounds it too.

@@ -20,8 +20,8 @@ enum class AdUnitKind { Rewarded, Interstitial, Banner };
 const char* AdUnitKindName(AdUnitKind kind);
 
 // Behaviour in brief:
-// - Initialize is answered after InitializeDelay() seconds; loads made before the SDK has
-//   initialised fail at the next Update with kNotInitializedCode.
+// - Initialize is answered after the delay SetInitializeDelay sets; loads made before the SDK
+//   has initialised fail at the next Update with kNotInitializedCode.
 // - Each kind holds at most one advert. A load while that advert is loading, ready or showing is
 //   recorded and changes nothing; otherwise the load takes the kind's next scripted Outcome (or
 //   the kind's default one when the script is used up), and that outcome also decides how the
@@ -73,7 +73,6 @@ class SimulatedAdService final : public host::AdService {
 
     // Script.
     void SetInitializeDelay(double seconds);
-    double InitializeDelay() const { return initializeDelay_; }
     // The outcome of every advert of `kind` that has no scripted outcome.
     void SetDefaultOutcome(AdUnitKind kind, const Outcome& outcome);
     // Queues the outcome of the next advert of `kind` whose load starts.

@@ -5,7 +5,6 @@
 namespace sdl {
 
 void TracedHaptics::PlayHaptic(int hapticType) {
-    ++playCount_;
     host::Trace::Current().Emit("haptic", {{"type", hapticType}});
 }
 

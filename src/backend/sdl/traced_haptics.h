@@ -6,15 +6,9 @@
 namespace sdl {
 
 class TracedHaptics final : public host::HapticsService {
-  public:
-    int playCount() const { return playCount_; }
-
   protected:
     // Traced as `haptic` {"type": n}.
     void PlayHaptic(int hapticType) override;
-
-  private:
-    int playCount_ = 0;
 };
 
 }  // namespace sdl

@@ -271,7 +271,7 @@ void WindowRunner::WaitForFrameCap() {
 }
 
 bool WindowRunner::Finished() const {
-    if (closed_ || engine_.quitRequested() || screenshotDone_) return true;
+    if (closed_ || screenshotDone_) return true;
     if (options_.seconds && engine_.clock().time() + 1e-9 >= *options_.seconds) return true;
     return stopWhen_ && stopWhen_();
 }
@@ -396,10 +396,6 @@ void WindowRunner::UpdateGeometry() {
 }
 
 void WindowRunner::Print(const std::string& line) const {
-    if (print_) {
-        print_(line);
-        return;
-    }
     fmt::print("{}\n", line);
     std::fflush(stdout);
 }

@@ -66,8 +66,6 @@ class WindowRunner {
     using BeforeFrame = std::function<void(host::Engine&, double realTimeOfNextFrame)>;
     // Makes the audio sink; nullptr with a warning when there is no audio device.
     using AudioSinkFactory = std::function<std::unique_ptr<host::AudioSink>(std::string& warning)>;
-    // Printed lines (stats, screenshots); stdout unless set.
-    using Printer = std::function<void(const std::string&)>;
 
     WindowRunner(host::Engine& engine, DesktopPlatform& platform, WindowOptions options);
     ~WindowRunner();
@@ -81,7 +79,6 @@ class WindowRunner {
 
     void SetBeforeFrame(BeforeFrame hook) { beforeFrame_ = std::move(hook); }
     void SetAudioSinkFactory(AudioSinkFactory factory) { audioFactory_ = std::move(factory); }
-    void SetPrinter(Printer printer) { print_ = std::move(printer); }
     // Hears what reaches the game from outside the input model, for a recording: the real
     // seconds of each frame just before it runs, the scene operations the window calls (the
     // pause), and each press its overlays take (at a point of a w x h pixel screen).
@@ -112,7 +109,6 @@ class WindowRunner {
     const WindowGeometry& geometry() const { return geometry_; }
     SDL_Window* window() const { return window_; }
     GlRenderer& renderer() { return *renderer_; }
-    const DrawStats& lastDraw() const { return lastDraw_; }
 
   private:
     void HandleEvent(const SDL_Event& e);
@@ -132,7 +128,6 @@ class WindowRunner {
     WindowOptions options_;
     BeforeFrame beforeFrame_;
     AudioSinkFactory audioFactory_;
-    Printer print_;
     std::function<bool()> stopWhen_;
     Observer observer_;
 

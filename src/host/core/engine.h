@@ -124,8 +124,6 @@ class Engine {
     bool inFrame() const { return inFrame_; }
     // OnApplicationQuit for every active component, then the Quit phase.
     void Quit();
-    bool quitRequested() const { return quitRequested_; }
-    void RequestQuit() { quitRequested_ = true; }
 
   private:
     struct LastService {
@@ -161,7 +159,6 @@ class Engine {
     std::map<std::string, Ref<SceneObject>> prefabs_;
     std::filesystem::path contentFolder_ = "content";
     std::optional<std::string> requestedScene_;
-    bool quitRequested_ = false;
     bool inFrame_ = false;
     bool authoring_ = false;
 };

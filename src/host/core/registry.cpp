@@ -45,13 +45,6 @@ const TypeInfo* Registry::Find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-std::vector<const TypeInfo*> Registry::Types() const {
-    std::vector<const TypeInfo*> out;
-    for (const auto& [name, info] : byName_)
-        out.push_back(info.get());
-    return out;
-}
-
 const std::vector<std::string>* Registry::EnumNames(std::type_index type) const {
     auto it = enums_.find(type);
     return it == enums_.end() ? nullptr : &it->second;

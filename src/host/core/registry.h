@@ -135,9 +135,6 @@ class TypeBuilder {
         return *this;
     }
 
-    // Takes over the fields and operations of a registered base type.
-    TypeBuilder& Base(std::string_view baseName);
-
   private:
     template <class C, class R, class... P, size_t... I>
     static bool CallWithArgs(T& self, R (C::*method)(P...), const nlohmann::json& args,
@@ -180,7 +177,6 @@ class Registry {
 
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
-    std::vector<const TypeInfo*> Types() const;
 
     // Names of an enumeration's values, so scene data may give them by name or by number.
     template <class E>
@@ -199,16 +195,6 @@ class Registry {
     std::unordered_map<std::type_index, TypeInfo*> byType_;
     std::unordered_map<std::type_index, std::vector<std::string>> enums_;
 };
-
-template <class T>
-TypeBuilder<T>& TypeBuilder<T>::Base(std::string_view baseName) {
-    if (const TypeInfo* base = Registry::Global().Find(baseName)) {
-        info_.fields.insert(info_.fields.end(), base->fields.begin(), base->fields.end());
-        info_.operations.insert(info_.operations.end(), base->operations.begin(),
-                                base->operations.end());
-    }
-    return *this;
-}
 
 // Reads a registered field of a component by name: its value as JSON, or nothing when the
 // component's type has no such field or the field's type cannot be written.

@@ -21,8 +21,8 @@ constexpr bool IsDue(float now, float end) {
 
 class Clock {
   public:
-    // Advances one frame by a real delta (seconds); the game delta is the real delta, capped by
-    // maximumDeltaTime, times the time scale.
+    // Advances one frame by a real delta (seconds); the game delta is the real delta, capped at a
+    // third of a second, times the time scale.
     void BeginFrame(double realDelta);
     // Physics steps owed since the last call, at the fixed step; the engine runs them one by one.
     bool NextFixedStep();
@@ -35,14 +35,11 @@ class Clock {
     double fixedDeltaTime() const { return fixedDeltaTime_; }
     long long frameCount() const { return frameCount_; }
     double timeScale() const { return timeScale_; }
-    double maximumDeltaTime() const { return maximumDeltaTime_; }
     int targetFrameRate() const { return targetFrameRate_; }
-    bool inFixedStep() const { return inFixedStep_; }
 
     // A scale of 0 stops game time (and physics steps); real time runs on.
     void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
     void SetFixedDeltaTime(double step) { fixedDeltaTime_ = step > 0 ? step : fixedDeltaTime_; }
-    void SetMaximumDeltaTime(double cap) { maximumDeltaTime_ = cap > 0 ? cap : maximumDeltaTime_; }
     // -1 means the platform's default; the backend honours it.
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 

@@ -11,12 +11,6 @@ namespace host {
 struct ShapeBounds {
     util::Vec3 min;
     util::Vec3 max;
-
-    // Closed intervals: bounds that only touch count as overlapping.
-    bool Overlaps(const ShapeBounds& o) const {
-        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
-               min.z <= o.max.z && o.min.z <= max.z;
-    }
 };
 
 struct WorldShape {

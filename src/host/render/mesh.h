@@ -30,7 +30,6 @@ class Mesh : public Asset {
                      std::vector<util::Vec2> uvs, std::vector<uint32_t> indices);
     // Bumped whenever the geometry changes, so that a backend knows to upload it again.
     uint64_t version() const { return version_; }
-    size_t triangleCount() const { return indices.size() / 3; }
 
   private:
     uint64_t version_ = 0;

@@ -60,7 +60,6 @@ class Tweens : public EngineService {
     static Tweens& Current() { return Engine::Current().Service<Tweens>(); }
 
     // The ease of tweens that name none (OutQuad unless changed).
-    Ease defaultEase() const { return defaultEase_; }
     void SetDefaultEase(Ease ease) { defaultEase_ = ease; }
 
     // Node poses. Move and Rotate act in world space, the Local forms in the parent's space;

@@ -25,7 +25,6 @@ class UIButton : public Component {
 
     // Calls added by code; they run after the bound calls and are not copied with the object.
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-    void RemoveAllListeners() { listeners_.clear(); }
 
     // A pointer press and release over the button click it (see PointerClicks).
     void Awake() override;

@@ -1,11 +1,8 @@
 // The program itself in a window: --screenshot writes the frame at a game time as a PNG of the
 // window's size, then the run ends.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,51 +11,37 @@
 
 namespace {
 
-using sdl_test::Load;
 using sdl_test::Picture;
-using sdl_test::RunProgram;
+using sdl_test::RunAndLoad;
+using sdl_test::ScreenshotRun;
+using sdl_test::WriteScript;
 
 TEST(ScreenshotTest, TheProgramWritesADecodablePngOfTheWindowAtTheGameTimeAndEnds) {
     host_test::UniqueTempFolder folder;
-    const std::string shot = (folder.path() / "shot.png").string();
-    const std::string source = VIRALRUSH_SOURCE_DIR;
-    int status = 0;
-    const std::string output = RunProgram(
-        "--window 270x480 --content " + source + "/content --data-dir " +
-            (folder.path() / "data").string() + " --seed 3 --screenshot " + shot + " --at 1.5",
-        status);
-    ASSERT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("screenshot at 1.50 s: " + shot), std::string::npos) << output;
-    int w = 0;
-    int h = 0;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
-    EXPECT_EQ(w, 270);
-    EXPECT_EQ(h, 480);
+    const ScreenshotRun run = RunAndLoad(folder.path(), "shot.png", "270x480", "", "1.5");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("screenshot at 1.50 s: " + run.shot), std::string::npos)
+        << run.output;
+    const Picture& p = run.picture;
+    ASSERT_FALSE(p.rgba.empty()) << p.error;
+    EXPECT_EQ(p.width, 270);
+    EXPECT_EQ(p.height, 480);
     // Opaque throughout, as the window showed it.
     bool opaque = true;
-    for (int i = 0; i < w * h; ++i)
-        opaque = opaque && pixels[i * 4 + 3] == 255;
+    for (size_t i = 3; i < p.rgba.size(); i += 4)
+        opaque = opaque && p.rgba[i] == 255;
     EXPECT_TRUE(opaque);
-    stbi_image_free(pixels);
     // The run ended at the screenshot: 1.5 s of game time at the fixed 1/60 s step.
-    EXPECT_NE(output.find("90 frames, 1.50 s of game time"), std::string::npos) << output;
+    EXPECT_NE(run.output.find("90 frames, 1.50 s of game time"), std::string::npos) << run.output;
 }
 
 // The game scene as a player sees it three seconds into the first level, played by the bot:
 // what must be on the screen, checked by colour where the camera and the HUD put it.
 TEST(ScreenshotTest, TheGameShowsTheRunnerTheTrackAndTheHud) {
     host_test::UniqueTempFolder folder;
-    const std::string shot = (folder.path() / "game.png").string();
-    const std::string source = VIRALRUSH_SOURCE_DIR;
-    int status = 0;
-    const std::string output = RunProgram(
-        "--window 540x960 --content " + source + "/content --data-dir " +
-            (folder.path() / "data").string() + " --seed 3 --bot --screenshot " + shot + " --at 3",
-        status);
-    ASSERT_EQ(status, 0) << output;
-    const Picture p = Load(shot);
+    const ScreenshotRun run = RunAndLoad(folder.path(), "game.png", "540x960", "--bot", "3");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Picture& p = run.picture;
     ASSERT_EQ(p.width, 540);
     ASSERT_EQ(p.height, 960);
 
@@ -96,34 +79,19 @@ TEST(ScreenshotTest, TheGameShowsTheRunnerTheTrackAndTheHud) {
 // three zone colours and both claim buttons, each in the rectangle the scene gives it.
 TEST(ScreenshotTest, TheCompletePanelShowsTheRewardMeterAndBothClaimButtons) {
     host_test::UniqueTempFolder folder;
-    const std::string shot = (folder.path() / "complete.png").string();
     const std::string script = (folder.path() / "complete.json").string();
-    {
-        FILE* f = std::fopen(script.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fputs(R"({"events": [
-            {"at": 0.5, "do": "tap", "object": "TapToPlay"},
-            {"at": 2.0, "do": "call", "object": "GameController", "operation": "OnLevelComplete",
-             "args": [2.0]}]})",
-                   f);
-        std::fclose(f);
-    }
-    const std::string source = VIRALRUSH_SOURCE_DIR;
-    int status = 0;
-    const std::string output =
-        RunProgram("--window 540x960 --content " + source + "/content --data-dir " +
-                       (folder.path() / "data").string() + " --seed 3 --script " + script +
-                       " --screenshot " + shot + " --at 4.5",
-                   status);
-    ASSERT_EQ(status, 0) << output;
-    const Picture p = Load(shot);
+    ASSERT_TRUE(WriteScript(script, R"({"events": [
+        {"at": 0.5, "do": "tap", "object": "TapToPlay"},
+        {"at": 2.0, "do": "call", "object": "GameController", "operation": "OnLevelComplete",
+         "args": [2.0]}]})"));
+    const ScreenshotRun run =
+        RunAndLoad(folder.path(), "complete.png", "540x960", "--script " + script, "4.5");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Picture& p = run.picture;
     ASSERT_EQ(p.width, 540);
     ASSERT_EQ(p.height, 960);
     // Rectangles in window pixels from the top-left: the layout's units are halved and its
     // centre is the window's.
-    const auto count = [&](float x0, float y0, float x1, float y1, const auto& test) {
-        return p.Count(x0 / 540, y0 / 960, x1 / 540, y1 / 960, test);
-    };
     const auto green = [](int r, int g, int b) { return g > 170 && r < 140 && b > 90 && b < 200; };
     const auto orange = [](int r, int g, int b) {
         return r > 220 && g > 130 && g < 200 && b < 110;
@@ -131,13 +99,15 @@ TEST(ScreenshotTest, TheCompletePanelShowsTheRewardMeterAndBothClaimButtons) {
     const auto pink = [](int r, int g, int b) { return r > 220 && g < 150 && b > 130; };
     const auto violet = [](int r, int g, int b) { return b > 220 && r > 90 && r < 150 && g < 130; };
     // The meter: 560 x 420 units at (0, -85), its zones x5 in the middle, x3 and x2 outwards.
-    EXPECT_GT(count(240, 420, 300, 520, green), 1500);
-    EXPECT_GT(count(170, 420, 240, 540, orange) + count(300, 420, 370, 540, orange), 1500);
-    EXPECT_GT(count(130, 440, 200, 560, pink) + count(340, 440, 410, 560, pink), 1500);
+    EXPECT_GT(p.CountPixels(240, 420, 300, 520, green), 1500);
+    EXPECT_GT(p.CountPixels(170, 420, 240, 540, orange) + p.CountPixels(300, 420, 370, 540, orange),
+              1500);
+    EXPECT_GT(p.CountPixels(130, 440, 200, 560, pink) + p.CountPixels(340, 440, 410, 560, pink),
+              1500);
     // The advert button (660 x 170 at (0, -600)) is green, the claim button (420 x 110 at
     // (0, -760)) violet, each over most of its rectangle.
-    EXPECT_GT(count(105, 737, 435, 823, green), 0.5f * 330 * 86);
-    EXPECT_GT(count(165, 832, 375, 888, violet), 0.5f * 210 * 56);
+    EXPECT_GT(p.CountPixels(105, 737, 435, 823, green), 0.5f * 330 * 86);
+    EXPECT_GT(p.CountPixels(165, 832, 375, 888, violet), 0.5f * 210 * 56);
 }
 
 // The settings panel opened by a press on its button (the pointer's own path through the HUD),
@@ -145,35 +115,21 @@ TEST(ScreenshotTest, TheCompletePanelShowsTheRewardMeterAndBothClaimButtons) {
 // switch's off mark and the reset button are drawn where the layout puts them.
 TEST(ScreenshotTest, TheSettingsPanelShowsItsSwitchesTheOffMarkAndTheResetButton) {
     host_test::UniqueTempFolder folder;
-    const std::string shot = (folder.path() / "settings.png").string();
     const std::string script = (folder.path() / "settings.json").string();
-    {
-        FILE* f = std::fopen(script.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        // The button's centre, (-450, 600) of 1080 x 1920, is (45, 780) from the bottom-left.
-        // Opening the panel stops game time, so the script starts it again for the screenshot.
-        std::fputs(R"({"events": [
-            {"at": 0.5, "do": "touch", "phase": "down", "x": 45, "y": 780},
-            {"at": 0.55, "do": "touch", "phase": "up"},
-            {"at": 0.7, "do": "tap", "object": "MusicSwitch"},
-            {"at": 0.8, "do": "call", "object": "SettingsPanel", "operation": "ResumeGame"}]})",
-                   f);
-        std::fclose(f);
-    }
-    const std::string source = VIRALRUSH_SOURCE_DIR;
-    int status = 0;
-    const std::string output =
-        RunProgram("--window 540x960 --content " + source + "/content --data-dir " +
-                       (folder.path() / "data").string() + " --seed 3 --script " + script +
-                       " --screenshot " + shot + " --at 0.7",
-                   status);
-    ASSERT_EQ(status, 0) << output;
-    const Picture p = Load(shot);
+    // The button's centre, (-450, 600) of 1080 x 1920, is (45, 780) from the bottom-left.
+    // Opening the panel stops game time, so the script starts it again for the screenshot.
+    ASSERT_TRUE(WriteScript(script, R"({"events": [
+        {"at": 0.5, "do": "touch", "phase": "down", "x": 45, "y": 780},
+        {"at": 0.55, "do": "touch", "phase": "up"},
+        {"at": 0.7, "do": "tap", "object": "MusicSwitch"},
+        {"at": 0.8, "do": "call", "object": "SettingsPanel", "operation": "ResumeGame"}]})"));
+    const ScreenshotRun run =
+        RunAndLoad(folder.path(), "settings.png", "540x960", "--script " + script, "0.7");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Picture& p = run.picture;
     ASSERT_EQ(p.width, 540);
     ASSERT_EQ(p.height, 960);
-    const auto count = [&](float x0, float y0, float x1, float y1, const auto& test) {
-        return p.Count(x0 / 540, y0 / 960, x1 / 540, y1 / 960, test);
-    };
+    // Rectangles in window pixels from the top-left, as in the complete panel's test.
     const auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; };
     const auto violet = [](int r, int g, int b) { return b > 220 && r > 90 && r < 150 && g < 130; };
     const auto orange = [](int r, int g, int b) {
@@ -182,17 +138,17 @@ TEST(ScreenshotTest, TheSettingsPanelShowsItsSwitchesTheOffMarkAndTheResetButton
     const auto green = [](int r, int g, int b) { return g > 170 && r < 140 && b > 90 && b < 200; };
     const auto red = [](int r, int g, int b) { return r > 220 && g < 100 && b > 60 && b < 130; };
     // The card (840 x 1200 at the centre): white between the switch labels and the links.
-    EXPECT_GT(count(70, 446, 470, 458, white), 0.8f * 400 * 12);
+    EXPECT_GT(p.CountPixels(70, 446, 470, 458, white), 0.8f * 400 * 12);
     // The switches, 190 x 190 at y 250: music (x -250) violet, sound (0) orange, vibration
     // (250) green around their white icons.
-    EXPECT_GT(count(98, 308, 192, 402, violet), 0.25f * 95 * 95);
-    EXPECT_GT(count(223, 308, 317, 402, orange), 0.3f * 95 * 95);
-    EXPECT_GT(count(348, 308, 442, 402, green), 0.3f * 95 * 95);
+    EXPECT_GT(p.CountPixels(98, 308, 192, 402, violet), 0.25f * 95 * 95);
+    EXPECT_GT(p.CountPixels(223, 308, 317, 402, orange), 0.3f * 95 * 95);
+    EXPECT_GT(p.CountPixels(348, 308, 442, 402, green), 0.3f * 95 * 95);
     // Music is off: its red bar crosses the music switch, and no other switch has one.
-    EXPECT_GT(count(108, 318, 182, 392, red), 250);
-    EXPECT_LT(count(233, 318, 307, 392, red), 20);
+    EXPECT_GT(p.CountPixels(108, 318, 182, 392, red), 250);
+    EXPECT_LT(p.CountPixels(233, 318, 307, 392, red), 20);
     // The reset button (620 x 130 at y -510) is red over most of it.
-    EXPECT_GT(count(115, 702, 425, 768, red), 0.5f * 310 * 66);
+    EXPECT_GT(p.CountPixels(115, 702, 425, 768, red), 0.5f * 310 * 66);
 }
 
 }  // namespace
