@@ -30,7 +30,7 @@ void BM_AnimatorFrame(benchmark::State& state) {
         a->SetTrigger("Run");
     }
     engine.Frame(1.0 / 60);
-    if (engine.Service<host::Animators>().playingCount() != n) {
+    if (host::Animators::Current().playingCount() != n) {
         state.SkipWithError("the game's controllers did not load");
         return;
     }

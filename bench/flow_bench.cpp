@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 
 void BM_GameSceneReload(benchmark::State& state) {
     const host_test::UniqueTempFolder data("viralrush-flow-bench-");
-    host::Files::SetDataFolder(data.path().string());
-    host::Prefs::Reload();
+    host::Files::Current().SetDataFolder(data.path().string());
+    host::Prefs::Current().Reload();
     host::Log::SetConsoleEnabled(false);
     host::RegisterHostTypes();
     RegisterGameTypes();
@@ -43,7 +43,7 @@ void BM_GameSceneReload(benchmark::State& state) {
     }
     GameSaveHelper::OnSaveFileLoaded.Clear();
     host::Log::SetConsoleEnabled(true);
-    host::Files::SetDataFolder("");
+    host::Files::Current().SetDataFolder("");
 }
 BENCHMARK(BM_GameSceneReload)->Unit(benchmark::kMillisecond);
 

@@ -48,7 +48,7 @@ const fs::path kContent = fs::path(VIRALRUSH_SOURCE_DIR) / "content";
 void FreshSave(const fs::path& data) {
     for (const auto& entry : fs::directory_iterator(data))
         fs::remove_all(entry.path());
-    host::Prefs::Reload();
+    host::Prefs::Current().Reload();
     GameSaveHelper::OnSaveFileLoaded.Clear();
 }
 
@@ -79,7 +79,7 @@ bool RunCompletes(const headless::ScriptPlayer& script, double seconds) {
 void RunLevel(benchmark::State& state, const LevelRun& level) {
     const host_test::UniqueTempFolder folder("viralrush-level-bench-");
     const fs::path& data = folder.path();
-    host::Files::SetDataFolder(data.string());
+    host::Files::Current().SetDataFolder(data.string());
     host::Log::SetConsoleEnabled(false);
     host::RegisterHostTypes();
     RegisterGameTypes();
@@ -107,7 +107,7 @@ void RunLevel(benchmark::State& state, const LevelRun& level) {
     }
     GameSaveHelper::OnSaveFileLoaded.Clear();
     host::Log::SetConsoleEnabled(true);
-    host::Files::SetDataFolder("");
+    host::Files::Current().SetDataFolder("");
 }
 void BM_TestLevelRun(benchmark::State& state) {
     RunLevel(state, kTestLevel);
@@ -200,7 +200,7 @@ BotRunTimes PlayBotLevels(int levels) {
 void BM_BotLevelsRun(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
     const fs::path data = InMemoryDataFolder();
-    host::Files::SetDataFolder(data.string());
+    host::Files::Current().SetDataFolder(data.string());
     host::Log::SetConsoleEnabled(false);
     host::RegisterHostTypes();
     RegisterGameTypes();
@@ -238,7 +238,7 @@ void BM_BotLevelsRun(benchmark::State& state) {
     }
     GameSaveHelper::OnSaveFileLoaded.Clear();
     host::Log::SetConsoleEnabled(true);
-    host::Files::SetDataFolder("");
+    host::Files::Current().SetDataFolder("");
     fs::remove_all(data);
 }
 BENCHMARK(BM_BotLevelsRun)->Arg(20)->Unit(benchmark::kMillisecond);

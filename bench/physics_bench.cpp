@@ -60,7 +60,7 @@ void BM_PhysicsStep(benchmark::State& state) {
         host::SceneObject* o = AddBox(engine, at, {0.5f, 0.5f, 0.5f}, i % 10 == 0, true);
         movers.push_back({&o->node(), random.Range(-0.05f, 0.05f)});
     }
-    host::Physics& physics = engine.Service<host::Physics>();
+    host::Physics& physics = host::Physics::Current();
     physics.Step();  // the first step sorts from scratch; measure the steady state
 
     double total = 0;
@@ -128,7 +128,7 @@ struct TrackScene {
         }
     }
 
-    host::Physics& physics() { return engine.Service<host::Physics>(); }
+    host::Physics& physics() { return host::Physics::Current(); }
 
     void Advance() {
         for (host::Node* n : runners) {

@@ -50,7 +50,7 @@ struct ProgramRun {
 ProgramRun PlayLevels(const fs::path& data, int levels) {
     fs::remove_all(data);
     fs::create_directories(data);
-    host::Prefs::Reload();
+    host::Prefs::Current().Reload();
     GameSaveHelper::OnSaveFileLoaded.Clear();
 
     ProgramRun result;
@@ -97,7 +97,7 @@ void BM_WholeProgramBotRun(benchmark::State& state) {
     // A data folder of this process alone, on the disk that holds the temporary folder.
     const host_test::UniqueTempFolder folder("viralrush-program-bench-");
     const fs::path& data = folder.path();
-    host::Files::SetDataFolder(data.string());
+    host::Files::Current().SetDataFolder(data.string());
     host::Log::SetConsoleEnabled(false);
     host::RegisterHostTypes();
     RegisterGameTypes();
@@ -128,7 +128,7 @@ void BM_WholeProgramBotRun(benchmark::State& state) {
     }
     GameSaveHelper::OnSaveFileLoaded.Clear();
     host::Log::SetConsoleEnabled(true);
-    host::Files::SetDataFolder("");
+    host::Files::Current().SetDataFolder("");
 }
 BENCHMARK(BM_WholeProgramBotRun)->Arg(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -37,8 +37,8 @@ SavedData Record() {
 // A data folder of its own for the benchmarks that touch the disk.
 class BenchFolder {
   public:
-    BenchFolder() { host::Files::SetDataFolder(folder_.path().string()); }
-    ~BenchFolder() { host::Files::SetDataFolder(""); }
+    BenchFolder() { host::Files::Current().SetDataFolder(folder_.path().string()); }
+    ~BenchFolder() { host::Files::Current().SetDataFolder(""); }
 
   private:
     host_test::UniqueTempFolder folder_{"viralrush-save-bench-"};
@@ -68,7 +68,7 @@ void BM_SaveWriteFile(benchmark::State& state) {
                                   EncryptorClass::Encrypt(other.ToJsonText()).value()};
     size_t turn = 0;
     for (auto _ : state) {
-        auto written = host::Files::WriteAllText("PlayerData.save", texts[turn]);
+        auto written = host::Files::Current().WriteAllText("PlayerData.save", texts[turn]);
         if (!written.ok()) state.SkipWithError(written.error().c_str());
         turn ^= 1;
     }
@@ -84,14 +84,14 @@ class SaveInEngine {
   public:
     SaveInEngine() {
         host::Log::SetConsoleEnabled(false);
-        host::Files::SetWriteDelivery(host::WriteDelivery::WhenReady);
+        host::Files::Current().SetWriteDelivery(host::WriteDelivery::WhenReady);
         save_ = engine_.scene().CreateObject("Save")->AddComponent<GameSaveHelper>();
         save_->_SavedData = Record();
-        host::Files::FinishWrites();
+        host::Files::Current().FinishWrites();
     }
     ~SaveInEngine() {
-        host::Files::FinishWrites();
-        host::Files::SetWriteDelivery(host::WriteDelivery::AfterFixedFrames);
+        host::Files::Current().FinishWrites();
+        host::Files::Current().SetWriteDelivery(host::WriteDelivery::AfterFixedFrames);
         GameSaveHelper::Instance = {};
         host::Log::SetConsoleEnabled(true);
     }
@@ -111,7 +111,7 @@ void BM_SaveRequest(benchmark::State& state) {
     for (auto _ : state) {
         game.save()._SavedData._Money += 1;
         benchmark::DoNotOptimize(game.save().SaveData());
-        host::Files::DeliverWrites();
+        host::Files::Current().DeliverWrites();
     }
 }
 BENCHMARK(BM_SaveRequest)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Min);
@@ -121,7 +121,7 @@ BENCHMARK(BM_SaveRequest)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min
 void BM_SaveUnchanged(benchmark::State& state) {
     SaveInEngine game;
     game.save().SaveData();
-    host::Files::FinishWrites();
+    host::Files::Current().FinishWrites();
     for (auto _ : state) {
         benchmark::DoNotOptimize(game.save().SaveData());
     }
@@ -131,14 +131,14 @@ BENCHMARK(BM_SaveUnchanged)->Unit(benchmark::kMicrosecond)->ComputeStatistics("m
 void BM_LoadReadDecryptParse(benchmark::State& state) {
     const BenchFolder folder;
     const SavedData record = Record();
-    if (!host::Files::WriteAllText("PlayerData.save",
-                                   EncryptorClass::Encrypt(record.ToJsonText()).value())
+    if (!host::Files::Current()
+             .WriteAllText("PlayerData.save", EncryptorClass::Encrypt(record.ToJsonText()).value())
              .ok()) {
         state.SkipWithError("could not write the save file");
         return;
     }
     for (auto _ : state) {
-        const auto text = host::Files::ReadAllText("PlayerData.save");
+        const auto text = host::Files::Current().ReadAllText("PlayerData.save");
         const auto json = EncryptorClass::Decrypt(text.value());
         auto parsed = SavedData::FromJsonText(json.value());
         benchmark::DoNotOptimize(parsed);

@@ -52,7 +52,7 @@ constexpr int kRunning = 64000;
 
 void BM_TweenAdvanceFloat(benchmark::State& state) {
     host::Engine engine;
-    auto& tweens = engine.Service<host::Tweens>();
+    auto& tweens = host::Tweens::Current();
     host::SceneObject* target = engine.scene().CreateObject("target", nullptr);
     std::vector<float> values(kRunning, 0.0f);
     for (int i = 0; i < kRunning; ++i) {
@@ -99,7 +99,7 @@ void BM_TweenStartAllocations(benchmark::State& state) {
     return;
 #endif
     host::Engine engine;
-    auto& tweens = engine.Service<host::Tweens>();
+    auto& tweens = host::Tweens::Current();
     host::SceneObject* target = engine.scene().CreateObject("target", nullptr);
     float value = 0;
     int hits = 0;

@@ -53,19 +53,20 @@ void Empty(const std::filesystem::path& folder) {
 int FuzzPrefs(const uint8_t* data, size_t size) {
     const host::LogCapture quiet;  // a corrupt file is reported as a warning
     const std::filesystem::path& folder = Folder();
-    const std::string previous = host::Files::DataFolder();
-    host::Files::SetDataFolder(folder.string());
+    const std::string previous = host::Files::Current().DataFolder();
+    host::Files::Current().SetDataFolder(folder.string());
     {
         std::ofstream out(folder / host::Prefs::kFileName, std::ios::binary);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    host::Prefs::Reload();
+    host::Prefs::Current().Reload();
     // A key the store lacks reads as the fallback.
-    if (!host::Prefs::HasKey("TapTutorial") && host::Prefs::GetInt("TapTutorial", -7) != -7)
+    if (!host::Prefs::Current().HasKey("TapTutorial") &&
+        host::Prefs::Current().GetInt("TapTutorial", -7) != -7)
         std::abort();
-    host::Prefs::Reload();
+    host::Prefs::Current().Reload();
     Empty(folder);
-    host::Files::SetDataFolder(previous);
+    host::Files::Current().SetDataFolder(previous);
     return 0;
 }
 

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         const fs::path data = fs::temp_directory_path() / "viralrush-render-bench";
         fs::remove_all(data);
         fs::create_directories(data);
-        host::Files::SetDataFolder(data.string());
+        host::Files::Current().SetDataFolder(data.string());
         host::Log::SetConsoleEnabled(false);
         host::RegisterHostTypes();
         RegisterGameTypes();
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
             1000.0 / median, median, Percentile(steady, 0.99), Percentile(steady, 1.0),
             Percentile(drawCalls, 0.5), Percentile(drawCalls, 1.0), Percentile(triangles, 0.5));
         host::Log::SetConsoleEnabled(true);
-        host::Files::SetDataFolder("");
+        host::Files::Current().SetDataFolder("");
         status = 0;
     }
     SDL_GL_DeleteContext(context);

@@ -26,7 +26,7 @@ void TraceAd(const char* kind, const char* what, const std::string& unit,
     if (!unit.empty()) fields["unit"] = unit;
     for (auto& [key, value] : extra.items())
         fields[key] = std::move(value);
-    host::Trace::Emit("ad", std::move(fields));
+    host::Trace::Current().Emit("ad", std::move(fields));
 }
 
 // Runs a copy: the action may make a new show request, which replaces the stored one while it

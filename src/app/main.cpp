@@ -140,8 +140,8 @@ void PrintSummary(const app::Options& o, const headless::RunSummary& s, const st
 // Sets the data folder the one place decides on and makes sure it can be written: progress
 // that cannot be kept is not played for.
 bool PrepareData(const app::Options& o) {
-    host::Files::SetDataFolder(app::ChooseDataFolder(o.dataDir, o.headless).string());
-    if (const host::Result<void> ready = host::Files::PrepareDataFolder(); !ready.ok()) {
+    host::Files::Current().SetDataFolder(app::ChooseDataFolder(o.dataDir, o.headless).string());
+    if (const host::Result<void> ready = host::Files::Current().PrepareDataFolder(); !ready.ok()) {
         std::fprintf(stderr, "viralrush: %s\n", ready.error().c_str());
         return false;
     }
@@ -174,14 +174,14 @@ class HeadlessClock {
   public:
     HeadlessClock(host::Engine& engine, const std::vector<int>& recorded)
         : readings_(recorded.begin(), recorded.end()) {
-        host::WallClock::SetSource([this, &engine] {
+        host::WallClock::Current().SetSource([this, &engine] {
             if (readings_.empty()) return static_cast<int>(engine.clock().unscaledTime()) % 60;
             const int second = readings_.front();
             readings_.pop_front();
             return second;
         });
     }
-    ~HeadlessClock() { host::WallClock::SetSource(nullptr); }
+    ~HeadlessClock() { host::WallClock::Current().SetSource(nullptr); }
     HeadlessClock(const HeadlessClock&) = delete;
     HeadlessClock& operator=(const HeadlessClock&) = delete;
 
@@ -202,7 +202,8 @@ bool StartRecording(headless::Recorder& recorder, host::Engine& engine, const Ru
     recorder.SetHeader("platform", setup.platform);
     recorder.SetHeader("adverts", setup.adverts);
     // The progress the run starts from, so that the recording alone replays it.
-    recorder.SetHeader("files", headless::Recorder::DataFilesJson(host::Files::DataFolder()));
+    recorder.SetHeader("files",
+                       headless::Recorder::DataFilesJson(host::Files::Current().DataFolder()));
     recorder.Attach(engine);
     return true;
 }
@@ -217,8 +218,8 @@ void FinishRecording(headless::Recorder& recorder, const std::string& file) {
 }
 
 void PrintHash(host::Engine& engine) {
-    fmt::print("hash {}\n",
-               headless::HashText(headless::HashRunState(engine, host::Files::DataFolder())));
+    fmt::print("hash {}\n", headless::HashText(headless::HashRunState(
+                                engine, host::Files::Current().DataFolder())));
     std::fflush(stdout);
 }
 
@@ -236,8 +237,8 @@ int RunHeadless(const app::Options& o) {
         std::fprintf(stderr, "viralrush: %s\n", error.c_str());
         return 1;
     }
-    if (!o.trace.empty() && !host::Trace::Open(o.trace)) return 1;
-    host::Platform::SetKind(PlatformFromName(setup.platform));
+    if (!o.trace.empty() && !host::Trace::Current().Open(o.trace)) return 1;
+    host::Platform::Current().SetKind(PlatformFromName(setup.platform));
     headless::HeadlessPlatform platform;
     // A recording from the window replays with the window's advert card (and its other
     // overlays), pressed where the player pressed them; links still only go to the trace.
@@ -296,7 +297,7 @@ int RunHeadless(const app::Options& o) {
         runner.SetBot(&bot);
     }
     const headless::RunSummary s = runner.Run();
-    host::Trace::Close();
+    host::Trace::Current().Close();
     if (!o.record.empty()) FinishRecording(recorder, o.record);
     if (!s.ok) {
         std::fprintf(stderr, "viralrush: %s\n", s.error.c_str());
@@ -367,7 +368,7 @@ sdl::WindowOptions WindowOptionsFrom(const app::Options& o) {
     if (o.secondsGiven) w.seconds = o.seconds;
     w.screenshot = o.screenshot;
     w.screenshotAt = o.screenshotAt;
-    w.screenshotFolder = std::filesystem::path(host::Files::DataFolder()) / "screenshots";
+    w.screenshotFolder = std::filesystem::path(host::Files::Current().DataFolder()) / "screenshots";
     return w;
 }
 
@@ -385,8 +386,8 @@ int RunWindow(const app::Options& o) {
         s.adverts = "card";
         return s;
     }();
-    if (!o.trace.empty() && !host::Trace::Open(o.trace)) return 1;
-    host::Platform::SetKind(PlatformFromName(o.platform));
+    if (!o.trace.empty() && !host::Trace::Current().Open(o.trace)) return 1;
+    host::Platform::Current().SetKind(PlatformFromName(o.platform));
     sdl::DesktopPlatform platform;
     host::Engine engine;
     sdl::WindowOptions options = WindowOptionsFrom(o);
@@ -427,12 +428,12 @@ int RunWindow(const app::Options& o) {
     const sdl::WindowSummary s = runner.Run();
     if (!o.record.empty()) FinishRecording(recorder, o.record);
     if (!s.ok) {
-        host::Trace::Close();
+        host::Trace::Current().Close();
         std::fprintf(stderr, "viralrush: %s\n", s.error.c_str());
         return 1;
     }
     report.Finish();
-    host::Trace::Close();
+    host::Trace::Current().Close();
     if (o.bot || !o.script.empty()) fmt::print("{}\n", headless::TotalsLine(report.totals()));
     fmt::print("scene '{}': {} frames, {:.2f} s of game time in {:.1f} s\n", engine.scene().name(),
                s.frames, s.gameSeconds, s.realSeconds);

@@ -15,7 +15,7 @@ void ShowIndicator(const host::Ref<host::SceneObject>& indicator, bool show) {
 }
 
 bool StoredSwitchOn(const char* key) {
-    return host::Prefs::GetInt(key, 1) != 0;
+    return host::Prefs::Current().GetInt(key, 1) != 0;
 }
 
 float Now() {
@@ -65,7 +65,7 @@ void SoundManager::StopMusic() {
 
 void SoundManager::SwitchMusicVolume() {
     const bool wasOn = StoredSwitchOn(DataStrings::_MusicVolume);
-    host::Prefs::SetInt(DataStrings::_MusicVolume, wasOn ? 0 : 1);
+    host::Prefs::Current().SetInt(DataStrings::_MusicVolume, wasOn ? 0 : 1);
     ShowIndicator(_MusicMuteObj, wasOn);
     _MusicVolume = wasOn ? 0 : 1;
     if (wasOn) {
@@ -77,14 +77,14 @@ void SoundManager::SwitchMusicVolume() {
 
 void SoundManager::SwitchSFXVolume() {
     const bool wasOn = StoredSwitchOn(DataStrings::_SFXVolume);
-    host::Prefs::SetInt(DataStrings::_SFXVolume, wasOn ? 0 : 1);
+    host::Prefs::Current().SetInt(DataStrings::_SFXVolume, wasOn ? 0 : 1);
     ShowIndicator(_SFXMuteObj, wasOn);
     _SFXVolume = wasOn ? 0 : 1;
 }
 
 void SoundManager::SwitchVibration() {
     const bool wasOn = StoredSwitchOn(DataStrings::_Vibrations);
-    host::Prefs::SetInt(DataStrings::_Vibrations, wasOn ? 0 : 1);
+    host::Prefs::Current().SetInt(DataStrings::_Vibrations, wasOn ? 0 : 1);
     ShowIndicator(_VibratibeMuteObj, wasOn);
     _Vibration = !wasOn;
 }

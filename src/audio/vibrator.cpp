@@ -22,7 +22,7 @@ void Vibrator::Awake() {
 }
 
 void Vibrator::Vibrate(VibrationValues v) {
-    if (!host::Platform::IsAndroid()) return;
+    if (!host::Platform::Current().IsAndroid()) return;
     if (v.duration <= 0) {
         host::Log::Warning("Vibrator: duration must be positive, got " +
                            std::to_string(v.duration) + " ms; not vibrating");
@@ -33,8 +33,8 @@ void Vibrator::Vibrate(VibrationValues v) {
                            std::to_string(v.amplitude) + "; not vibrating");
         return;
     }
-    host::Trace::Emit("haptic",
-                      {{"type", kTraceType}, {"duration", v.duration}, {"amplitude", v.amplitude}});
+    host::Trace::Current().Emit(
+        "haptic", {{"type", kTraceType}, {"duration", v.duration}, {"amplitude", v.amplitude}});
 }
 
 int Vibrator::getSDKInt() const {

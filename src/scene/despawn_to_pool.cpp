@@ -12,7 +12,7 @@ void DespawnToPool::Initialize(float seconds) {
 }
 
 void DespawnToPool::BackToPool() {
-    host::Engine::Current().Service<host::Pools>().Despawn(_PoolName, gameObject());
+    host::Pools::Current().Despawn(_PoolName, gameObject());
 }
 
 void DespawnToPool::Describe(host::TypeBuilder<DespawnToPool>& t) {

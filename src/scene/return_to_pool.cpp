@@ -14,7 +14,7 @@ void ReturnToPool::OnDisable() {
 
 void ReturnToPool::Despawn() {
     if (despawned) return;
-    host::Engine::Current().Service<host::Pools>().Despawn(_Pool, gameObject());
+    host::Pools::Current().Despawn(_Pool, gameObject());
 }
 
 void ReturnToPool::Describe(host::TypeBuilder<ReturnToPool>& t) {

@@ -28,7 +28,7 @@ void SetShown(const host::Ref<host::SceneObject>& object, bool shown) {
 }  // namespace
 
 int FakeLeaderboard::StoredRank() const {
-    return host::Prefs::GetInt(DataStrings::_Rank, _StartingRank);
+    return host::Prefs::Current().GetInt(DataStrings::_Rank, _StartingRank);
 }
 
 void FakeLeaderboard::FillScrollView() {
@@ -37,7 +37,7 @@ void FakeLeaderboard::FillScrollView() {
     int climb = currentRank < 100 ? util::Random::Global().Range(1, 6) : _RankupDecrease.random();
     climb = std::clamp(climb, 0, currentRank - 1);
     currentRank -= climb;
-    host::Prefs::SetInt(DataStrings::_Rank, currentRank);
+    host::Prefs::Current().SetInt(DataStrings::_Rank, currentRank);
     if (host::UIText* rank = _Rank.get()) rank->text = "# " + std::to_string(currentRank);
     if (host::SceneObject* board = _Leaderboard.get()) {
         host::Tweens::Current().Scale(board->node(), {1, 1, 1}, 0.5f);
@@ -84,7 +84,7 @@ bool FakeLeaderboard::DueOnThisLevel() const {
     const int level = save->_SavedData._ExternalLevel;
     const int completed = level - 1;
     if (completed <= 0 || completed % _ShowEveryLevels != 0) return false;
-    return host::Prefs::GetInt(DataStrings::_LeaderboardShownLevel, 0) != level;
+    return host::Prefs::Current().GetInt(DataStrings::_LeaderboardShownLevel, 0) != level;
 }
 
 void FakeLeaderboard::ShowWithCoins() {
@@ -92,8 +92,8 @@ void FakeLeaderboard::ShowWithCoins() {
     UIManager* ui = controller != nullptr ? controller->_UIManager.get() : nullptr;
     const host::SceneObject* board = _Leaderboard.get();
     if (ui == nullptr || board == nullptr) return;
-    host::Prefs::SetInt(DataStrings::_LeaderboardShownLevel,
-                        GameSaveHelper::Instance->_SavedData._ExternalLevel);
+    host::Prefs::Current().SetInt(DataStrings::_LeaderboardShownLevel,
+                                  GameSaveHelper::Instance->_SavedData._ExternalLevel);
     // The dimmer comes first, so the start control cannot be reached while the coins fly.
     SetShown(_Shade, true);
     const host::RectTransform* from = ui->_CoinsImg.get();

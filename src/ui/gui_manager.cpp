@@ -36,7 +36,7 @@ void GUIManager::ResumeGame() {
 }
 
 void GUIManager::ResetEverything() {
-    host::Prefs::DeleteAll();
+    host::Prefs::Current().DeleteAll();
     host::Time::SetTimeScale(1);
     host::Engine::Current().ReloadCurrentScene();
 }
@@ -46,7 +46,7 @@ void GUIManager::OpenPrivacyPolicy() {
 }
 
 void GUIManager::RateUs() {
-    switch (host::Platform::Kind()) {
+    switch (host::Platform::Current().Kind()) {
         case host::PlatformKind::IOS:
         case host::PlatformKind::Desktop:
             Open(_AppStoreURL, "iOS store");

@@ -94,7 +94,7 @@ std::vector<std::string> NameGenerator::GetRandomName(int count) {
 }
 
 int NameGenerator::CurrentSecond() const {
-    return secondSource ? secondSource() : host::WallClock::LocalSecond();
+    return secondSource ? secondSource() : host::WallClock::Current().LocalSecond();
 }
 
 std::string NameGenerator::NameInRandomForm() {

@@ -67,7 +67,7 @@ host::Result<void> RandomName::FillFields(const std::filesystem::path& file) {
     static std::string keptLabel;
     static NameList kept;
     std::string text;
-    if (!host::ContentCache::ReadText(file, text)) {
+    if (!host::ContentCache::Current().ReadText(file, text)) {
         return host::Failure{label + ": cannot read the names file"};
     }
     if (text != keptText || label != keptLabel || keptText.empty()) {

@@ -44,7 +44,7 @@ void PayIntoSave(float money) {
         return;
     }
     save->_SavedData._Money += money;
-    host::Trace::Emit("money", {{"delta", money}, {"total", save->_SavedData._Money}});
+    host::Trace::Current().Emit("money", {{"delta", money}, {"total", save->_SavedData._Money}});
 }
 
 float SavedMoney() {
@@ -75,11 +75,11 @@ int CurrentLevel() {
 }  // namespace
 
 bool UIManager::TapTutorialComplete() const {
-    return host::Prefs::GetInt(DataStrings::_TapTutorial, 0) == 1;
+    return host::Prefs::Current().GetInt(DataStrings::_TapTutorial, 0) == 1;
 }
 
 bool UIManager::TapReleaseTutComplete() const {
-    return host::Prefs::GetInt(DataStrings::_TapReleaseTutorial, 0) == 1;
+    return host::Prefs::Current().GetInt(DataStrings::_TapReleaseTutorial, 0) == 1;
 }
 
 void UIManager::OnEnable() {
@@ -188,7 +188,7 @@ void UIManager::ShowTapReleaseTutorial() {}
 void UIManager::CompleteTapReleaseTutorial() {
     if (TapReleaseTutComplete()) return;
     tapReleaseTutComplete = true;
-    host::Prefs::SetInt(DataStrings::_TapReleaseTutorial, 1);
+    host::Prefs::Current().SetInt(DataStrings::_TapReleaseTutorial, 1);
     SetShown(_TapReleaseTutorial, false);
 }
 
@@ -335,7 +335,7 @@ bool UIManager::TapReleaseTutorialActive() {
 void UIManager::CompleteTapTutorial() {
     if (TapTutorialComplete()) return;
     tapTutorialComplete = true;
-    host::Prefs::SetInt(DataStrings::_TapTutorial, 1);
+    host::Prefs::Current().SetInt(DataStrings::_TapTutorial, 1);
     SetShown(_TapTutorial, false);
 }
 
@@ -398,7 +398,7 @@ void UIManager::OnClaimMoney(host::Ref<host::RectTransform> moneyCount) {
     const util::Vec3 startPos = ScreenPointOf(moneyCount.get());
     const PlayerController* player = PlayerController::Instance.get();
     const float money = player != nullptr ? player->MoneyCollected() : 0;
-    host::Trace::Emit("claim", {{"kind", "plain"}, {"multiplier", 1}, {"amount", money}});
+    host::Trace::Current().Emit("claim", {{"kind", "plain"}, {"multiplier", 1}, {"amount", money}});
     AnimateGroupOfCoins(startPos, money);
     Invoke("ShowInterstitialAd", _WaitBeforeLoadingScene * 0.5f);
     Invoke("OnLevelContinue", _WaitBeforeLoadingScene);
@@ -427,8 +427,8 @@ void UIManager::WatchADForExtraReward(float multi, host::Ref<host::RectTransform
         SetInteractable(claim.simpleBtn, false);
         SetInteractable(claim.adBtn, false);
         const float reward = claim.multi * claim.money;
-        host::Trace::Emit("claim",
-                          {{"kind", "advert"}, {"multiplier", claim.multi}, {"amount", reward}});
+        host::Trace::Current().Emit(
+            "claim", {{"kind", "advert"}, {"multiplier", claim.multi}, {"amount", reward}});
         UIManager* ui = claim.ui.get();
         if (ui == nullptr) {
             // The scene was left while the advert played: pay at once and go on.
@@ -499,7 +499,7 @@ void UIManager::AnimateCoinInGP(util::Vec3 currentPos) {
         }
         sound->PlayVibration(HapticTypes::LightImpact);
     }
-    host::Trace::Emit(
+    host::Trace::Current().Emit(
         "coin",
         {{"routine", "AnimateCoinInGP"}, {"coins", coin != nullptr ? 1 : 0}, {"amount", 1}});
 }
@@ -524,7 +524,7 @@ const host::Node* UIManager::CoinTemplate(const host::Ref<host::Node>& templ) {
 
 host::RectTransform* UIManager::SpawnCoin(const host::Node* templ, const std::string& pool) {
     if (templ == nullptr) return nullptr;
-    host::Pools& pools = host::Engine::Current().Service<host::Pools>();
+    host::Pools& pools = host::Pools::Current();
     host::SceneObject* coin = pools.Spawn(pool, templ->object(), templ->parent());
     if (coin == nullptr) {
         host::Log::Error("UIManager: pool '" + pool + "' gave no coin of '" +
@@ -592,8 +592,8 @@ host::Routine UIManager::GroupOfCoins(util::Vec3 startPos, float money) {
         if (i % 3 == 2) co_await host::NextFrame();
     }
     co_await host::NextFrame();
-    host::Trace::Emit("coin",
-                      {{"routine", "AnimateGroupOfCoins"}, {"coins", placed}, {"amount", money}});
+    host::Trace::Current().Emit(
+        "coin", {{"routine", "AnimateGroupOfCoins"}, {"coins", placed}, {"amount", money}});
 }
 
 host::Routine UIManager::MysteryBoxCoins(util::Vec3 startPos, float money) {
@@ -622,8 +622,8 @@ host::Routine UIManager::MysteryBoxCoins(util::Vec3 startPos, float money) {
     if (host::UIText* text = _MoneyCountText.get()) {
         text->text = util::GeneralText(NumberOrZero(text->text) + money);
     }
-    host::Trace::Emit("coin",
-                      {{"routine", "AnimateMysteryBoxCoin"}, {"coins", placed}, {"amount", 0}});
+    host::Trace::Current().Emit(
+        "coin", {{"routine", "AnimateMysteryBoxCoin"}, {"coins", placed}, {"amount", 0}});
 }
 
 host::Routine UIManager::BurstOfCoins(util::Vec3 startPos, util::Vec3 targetPos) {
@@ -661,7 +661,7 @@ host::Routine UIManager::BurstOfCoins(util::Vec3 startPos, util::Vec3 targetPos)
         co_await host::Seconds(0.03);
         if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayItemCollectSound();
     }
-    host::Trace::Emit(
+    host::Trace::Current().Emit(
         "coin",
         {{"routine", "AnimateCoins"}, {"coins", static_cast<int>(coins.size())}, {"amount", 0}});
     const GameController* controller = GameController::Instance.get();

@@ -110,9 +110,9 @@ TEST_F(SoundManagerTest, FirstStartHasEverythingOnAndNoIndicator) {
 }
 
 TEST_F(SoundManagerTest, StoredOffSwitchesAreReadAtStart) {
-    host::Prefs::SetInt("MusicVolume", 0);
-    host::Prefs::SetInt("SFXVolume", 0);
-    host::Prefs::SetInt("Vibrations", 0);
+    host::Prefs::Current().SetInt("MusicVolume", 0);
+    host::Prefs::Current().SetInt("SFXVolume", 0);
+    host::Prefs::Current().SetInt("Vibrations", 0);
     SoundManager* m = Started();
     EXPECT_EQ(m->_MusicVolume, 0);
     EXPECT_EQ(m->_SFXVolume, 0);
@@ -150,17 +150,17 @@ TEST_F(SoundManagerTest, EachSwitchWritesItsEntryAndFlipsItsIndicatorAndField) {
         SCOPED_TRACE(c.key);
         host::SceneObject* indicator = c.indicator;
         (m->*c.flip)();
-        EXPECT_EQ(host::Prefs::GetInt(c.key, -1), 0);
+        EXPECT_EQ(host::Prefs::Current().GetInt(c.key, -1), 0);
         EXPECT_TRUE(indicator->activeSelf());
         EXPECT_FALSE(c.on(*m));
         (m->*c.flip)();
-        EXPECT_EQ(host::Prefs::GetInt(c.key, -1), 1);
+        EXPECT_EQ(host::Prefs::Current().GetInt(c.key, -1), 1);
         EXPECT_FALSE(indicator->activeSelf());
         EXPECT_TRUE(c.on(*m));
     }
     // The store is on disk at once, not only in memory.
-    host::Prefs::Reload();
-    EXPECT_EQ(host::Prefs::GetInt("MusicVolume", -1), 1);
+    host::Prefs::Current().Reload();
+    EXPECT_EQ(host::Prefs::Current().GetInt("MusicVolume", -1), 1);
 }
 
 TEST_F(SoundManagerTest, TheMusicSwitchStopsAndRestartsTheMusic) {

@@ -11,9 +11,9 @@ namespace {
 class VibratorTest : public testing_support::EngineTest {
   protected:
     VibratorTest() { RegisterNameTypes(); }
-    ~VibratorTest() override { host::Platform::SetKind(previous); }
+    ~VibratorTest() override { host::Platform::Current().SetKind(previous); }
 
-    host::PlatformKind previous = host::Platform::Kind();
+    host::PlatformKind previous = host::Platform::Current().Kind();
 };
 
 TEST_F(VibratorTest, FirstCreatedIsTheInstance) {
@@ -25,7 +25,7 @@ TEST_F(VibratorTest, FirstCreatedIsTheInstance) {
 TEST_F(VibratorTest, DoesNothingOffAndroid) {
     auto* v = Make("v")->AddComponent<Vibrator>();
     for (auto kind : {host::PlatformKind::Desktop, host::PlatformKind::IOS}) {
-        host::Platform::SetKind(kind);
+        host::Platform::Current().SetKind(kind);
         host::TraceCapture trace;
         host::LogCapture log;
         v->Vibrate({100, 128});
@@ -37,7 +37,7 @@ TEST_F(VibratorTest, DoesNothingOffAndroid) {
 }
 
 TEST_F(VibratorTest, OnAndroidEveryCallRecordsOneVibration) {
-    host::Platform::SetKind(host::PlatformKind::Android);
+    host::Platform::Current().SetKind(host::PlatformKind::Android);
     auto* v = Make("v")->AddComponent<Vibrator>();
     host::TraceCapture trace;
     v->Vibrate({40, 200});
@@ -53,7 +53,7 @@ TEST_F(VibratorTest, OnAndroidEveryCallRecordsOneVibration) {
 }
 
 TEST_F(VibratorTest, OnAndroidValuesTheSystemRefusesAreWarnedAndSkipped) {
-    host::Platform::SetKind(host::PlatformKind::Android);
+    host::Platform::Current().SetKind(host::PlatformKind::Android);
     auto* v = Make("v")->AddComponent<Vibrator>();
     const VibrationValues bad[] = {{0, 100}, {-5, 100}, {30, 0}, {30, 256}, {30, -2}};
     for (const auto& values : bad) {

@@ -31,12 +31,12 @@ class ClaimEndToEndTest : public ::testing::TestWithParam<ClaimCase> {
     ClaimEndToEndTest() {
         host::RegisterHostTypes();
         RegisterGameTypes();
-        host::Prefs::Reload();
+        host::Prefs::Current().Reload();
         GameSaveHelper::OnSaveFileLoaded.Clear();
     }
     ~ClaimEndToEndTest() override {
         GameSaveHelper::OnSaveFileLoaded.Clear();
-        host::Prefs::Reload();
+        host::Prefs::Current().Reload();
     }
 
     nlohmann::json SavedRecord() const { return save_test::ReadSavedRecord(data.path()); }

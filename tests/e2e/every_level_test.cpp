@@ -29,7 +29,7 @@ const std::filesystem::path kContent = std::filesystem::path(VIRALRUSH_SOURCE_DI
 // The number of templates in LevelManager._Levels of the game scene.
 int ShippedLevels() {
     std::vector<std::string> errors;
-    const auto loaded = host::ContentCache::Load(kContent / "scenes/Game.json", errors);
+    const auto loaded = host::ContentCache::Current().Load(kContent / "scenes/Game.json", errors);
     if (loaded == nullptr) return 0;
     nlohmann::json scene = *loaded;
     std::vector<const nlohmann::json*> stack;
@@ -91,7 +91,7 @@ class EveryLevelTest : public testing::Test {
     // runs the upgrade steps (as purchases run them) before the start; the bot plays.
     Played Play(int level, const std::array<int, 3>& upgrades) {
         host_test::TempDataFolder data;
-        host::Prefs::Reload();
+        host::Prefs::Current().Reload();
         GameSaveHelper::OnSaveFileLoaded.Clear();
         nlohmann::json events = nlohmann::json::array();
         const auto set = [&](const char* field, nlohmann::json value) {
@@ -137,7 +137,7 @@ class EveryLevelTest : public testing::Test {
             EXPECT_TRUE(summary.ok) << summary.error;
         }
         GameSaveHelper::OnSaveFileLoaded.Clear();
-        host::Prefs::Reload();
+        host::Prefs::Current().Reload();
 
         Played p;
         double start = 0;

@@ -21,7 +21,7 @@ TEST(ScriptedLevelTest, CompletingLevelOneAndGoingOnSavesLevelTwo) {
     host::RegisterHostTypes();
     RegisterGameTypes();
     host_test::TempDataFolder data;
-    host::Prefs::Reload();
+    host::Prefs::Current().Reload();
     GameSaveHelper::OnSaveFileLoaded.Clear();
 
     headless::ScriptPlayer script;
@@ -50,7 +50,7 @@ TEST(ScriptedLevelTest, CompletingLevelOneAndGoingOnSavesLevelTwo) {
     EXPECT_EQ(record["_ExternalLevel"], 2);
     EXPECT_EQ(record["_LevelsCompleted"], 2);
     GameSaveHelper::OnSaveFileLoaded.Clear();
-    host::Prefs::Reload();
+    host::Prefs::Current().Reload();
 }
 
 // Two runs of the same scene, script and seed give the same trace, line for line: what a test or a
@@ -60,7 +60,7 @@ TEST(ScriptedLevelTest, ARunIsDeterministicForItsSeed) {
     RegisterGameTypes();
     auto run = [] {
         host_test::TempDataFolder data;
-        host::Prefs::Reload();
+        host::Prefs::Current().Reload();
         GameSaveHelper::OnSaveFileLoaded.Clear();
         headless::ScriptPlayer script;
         EXPECT_TRUE(script.Load(kSource / "content/scripts/complete_level.json"));
@@ -85,7 +85,7 @@ TEST(ScriptedLevelTest, ARunIsDeterministicForItsSeed) {
     const std::vector<std::string> second = run();
     EXPECT_GT(first.size(), 20u);
     EXPECT_EQ(first, second);
-    host::Prefs::Reload();
+    host::Prefs::Current().Reload();
 }
 
 }  // namespace

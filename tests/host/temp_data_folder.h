@@ -16,10 +16,10 @@ namespace host_test {
 
 class TempDataFolder {
   public:
-    TempDataFolder() : previous_(host::Files::DataFolder()) {
-        host::Files::SetDataFolder(folder_.path().string());
+    TempDataFolder() : previous_(host::Files::Current().DataFolder()) {
+        host::Files::Current().SetDataFolder(folder_.path().string());
     }
-    ~TempDataFolder() { host::Files::SetDataFolder(previous_); }
+    ~TempDataFolder() { host::Files::Current().SetDataFolder(previous_); }
     TempDataFolder(const TempDataFolder&) = delete;
     TempDataFolder& operator=(const TempDataFolder&) = delete;
 

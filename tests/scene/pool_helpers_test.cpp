@@ -10,7 +10,7 @@ namespace {
 class PoolHelpersTest : public testing_support::EngineTest {
   protected:
     PoolHelpersTest() { RegisterGameTypes(); }
-    host::Pools& pools() { return engine.Service<host::Pools>(); }
+    host::Pools& pools() { return host::Pools::Current(); }
     // A template with the component, spawned once from the pool "fx".
     template <class T>
     std::pair<host::SceneObject*, T*> SpawnWith() {

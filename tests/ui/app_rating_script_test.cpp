@@ -47,11 +47,11 @@ TEST_P(RatePopupRepeatTest, ShowsOnceTheCounterReachesTheRequirement) {
 
     rater->_SubsequentShowLevelRequirement = c.subsequent;
     levels->_ExternalLevel = c.externalLevel;
-    host::Prefs::SetInt("RatePopupState", c.state);
-    host::Prefs::SetInt("LevelPassedSinceLastPopup", c.storedCounter);
+    host::Prefs::Current().SetInt("RatePopupState", c.state);
+    host::Prefs::Current().SetInt("LevelPassedSinceLastPopup", c.storedCounter);
     controller->SetLevel();
     EXPECT_EQ(rating.showCount(), c.shows ? 1 : 0);
-    EXPECT_EQ(host::Prefs::GetInt("LevelPassedSinceLastPopup", -1), c.counterAfter);
+    EXPECT_EQ(host::Prefs::Current().GetInt("LevelPassedSinceLastPopup", -1), c.counterAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,8 +73,8 @@ class RatePopupSequenceTest : public flow_test::FlowTest {};
 
 // Over consecutive set-ups the repeat state shows on every second one with the default.
 TEST_F(RatePopupSequenceTest, RepeatStateShowsEverySecondSetUp) {
-    host::Prefs::SetInt("RatePopupState", 2);
-    host::Prefs::SetInt("LevelPassedSinceLastPopup", 0);
+    host::Prefs::Current().SetInt("RatePopupState", 2);
+    host::Prefs::Current().SetInt("LevelPassedSinceLastPopup", 0);
     Build(5);
     record()._ExternalLevel = 4;
     Frames(1);  // set-up 1: counter 1
@@ -84,7 +84,8 @@ TEST_F(RatePopupSequenceTest, RepeatStateShowsEverySecondSetUp) {
         controller->SetLevel();
         if (setUp % 2 == 0) ++expected;
         EXPECT_EQ(rating.showCount(), expected) << "set-up " << setUp;
-        EXPECT_EQ(host::Prefs::GetInt("LevelPassedSinceLastPopup", -1), setUp % 2) << setUp;
+        EXPECT_EQ(host::Prefs::Current().GetInt("LevelPassedSinceLastPopup", -1), setUp % 2)
+            << setUp;
     }
 }
 

@@ -91,10 +91,10 @@ class FakeLeaderboardTest : public hud_test::HudTest {
         return row->GetComponent<LeaderboardRow>()->rank->text;
     }
     int Climb(int stored) {
-        if (stored > 0) host::Prefs::SetInt(DataStrings::_Rank, stored);
+        if (stored > 0) host::Prefs::Current().SetInt(DataStrings::_Rank, stored);
         const int before = board->StoredRank();
         board->FillScrollView();
-        EXPECT_EQ(host::Prefs::GetInt(DataStrings::_Rank, -1), board->CurrentRank());
+        EXPECT_EQ(host::Prefs::Current().GetInt(DataStrings::_Rank, -1), board->CurrentRank());
         return before - board->CurrentRank();
     }
 
@@ -118,7 +118,7 @@ TEST_F(FakeLeaderboardTest, TheRankClimbsByTheRuleOfItsHeightAndIsStored) {
         SCOPED_TRACE(c.stored);
         std::set<int> climbs;
         for (int i = 0; i < 200; ++i) {
-            host::Prefs::DeleteKey(DataStrings::_Rank);
+            host::Prefs::Current().DeleteKey(DataStrings::_Rank);
             const int climb = Climb(c.stored);
             ASSERT_GE(climb, c.least);
             ASSERT_LE(climb, c.most);
@@ -128,7 +128,7 @@ TEST_F(FakeLeaderboardTest, TheRankClimbsByTheRuleOfItsHeightAndIsStored) {
             EXPECT_EQ(climbs.size(), 5u);  // every one of 1 to 5 occurs
         }
     }
-    host::Prefs::DeleteKey(DataStrings::_Rank);
+    host::Prefs::Current().DeleteKey(DataStrings::_Rank);
     Climb(0);
     const int first = board->CurrentRank();
     const int climb = Climb(0);
@@ -138,7 +138,7 @@ TEST_F(FakeLeaderboardTest, TheRankClimbsByTheRuleOfItsHeightAndIsStored) {
 TEST_F(FakeLeaderboardTest, RowsShowTheRanksAroundThePlayersNewPlaceWithTheirNames) {
     BuildBoard();
     board->_RankupDecrease = {3, 4};  // a climb of 3
-    host::Prefs::SetInt(DataStrings::_Rank, 500);
+    host::Prefs::Current().SetInt(DataStrings::_Rank, 500);
     board->FillScrollView();
     EXPECT_EQ(board->CurrentRank(), 497);
     EXPECT_EQ(board->_Rank->text, "# 497");
@@ -169,7 +169,7 @@ TEST_F(FakeLeaderboardTest, RowsShowTheRanksAroundThePlayersNewPlaceWithTheirNam
 
 TEST_F(FakeLeaderboardTest, AtTheTopTheRowsAboveThePlayerAreEmpty) {
     BuildBoard();
-    host::Prefs::SetInt(DataStrings::_Rank, 1);
+    host::Prefs::Current().SetInt(DataStrings::_Rank, 1);
     board->FillScrollView();
     EXPECT_EQ(board->CurrentRank(), 1);
     EXPECT_EQ(board->TotalEntries(), 7);  // the player's own row is still in the list
@@ -185,7 +185,7 @@ TEST_F(FakeLeaderboardTest, TheCoinBurstEndsInTheLeaderboardAndCloseTakesItAway)
     EXPECT_FALSE(board->_Leaderboard->activeSelf());
     Seconds(1);
     EXPECT_TRUE(board->_Leaderboard->activeSelf());
-    EXPECT_TRUE(host::Prefs::HasKey(DataStrings::_Rank));
+    EXPECT_TRUE(host::Prefs::Current().HasKey(DataStrings::_Rank));
     EXPECT_EQ(board->_Leaderboard->node().localScale(), (util::Vec3{1, 1, 1}));
     board->CloseLeaderboard();
     EXPECT_FALSE(board->_Leaderboard->activeSelf());

@@ -71,8 +71,8 @@ TEST_F(GUIManagerTest, TheSettingsButtonStopsTimeAndOpensThePanelWhoseSwitchesSh
     EXPECT_TRUE(OffShown("MusicSwitch"));
     EXPECT_FALSE(OffShown("SoundSwitch"));
     EXPECT_TRUE(OffShown("VibrationSwitch"));
-    EXPECT_EQ(host::Prefs::GetInt("MusicVolume", -1), 0);
-    EXPECT_EQ(host::Prefs::GetInt("Vibrations", -1), 0);
+    EXPECT_EQ(host::Prefs::Current().GetInt("MusicVolume", -1), 0);
+    EXPECT_EQ(host::Prefs::Current().GetInt("Vibrations", -1), 0);
     Tap("SoundSwitch");
     EXPECT_TRUE(OffShown("SoundSwitch"));
     EXPECT_EQ(sound._SFXVolume, 0);
@@ -109,9 +109,9 @@ TEST_F(GUIManagerTest, ResetEverythingKeepsLevelMoneyAndUpgradesAndPutsEveryPref
     SoundManager::Instance->SwitchMusicVolume();
     SoundManager::Instance->SwitchSFXVolume();
     SoundManager::Instance->SwitchVibration();
-    host::Prefs::DeleteKey("TapTutorial");
-    host::Prefs::SetInt("RatePopupState", 2);
-    host::Prefs::SetInt(DataStrings::_Rank, 70);
+    host::Prefs::Current().DeleteKey("TapTutorial");
+    host::Prefs::Current().SetInt("RatePopupState", 2);
+    host::Prefs::Current().SetInt(DataStrings::_Rank, 70);
     const int popups = rating.showCount();
 
     Tap("SettingsButton");
@@ -136,13 +136,13 @@ TEST_F(GUIManagerTest, ResetEverythingKeepsLevelMoneyAndUpgradesAndPutsEveryPref
         EXPECT_FALSE(OffShown(name)) << name;
     EXPECT_FALSE(Active("SettingsPanel"));
     // Levels have been completed, so the load marks the tap tutorial as done again.
-    EXPECT_EQ(host::Prefs::GetInt("TapTutorial", 0), 1);
-    EXPECT_FALSE(host::Prefs::HasKey(DataStrings::_Rank));
+    EXPECT_EQ(host::Prefs::Current().GetInt("TapTutorial", 0), 1);
+    EXPECT_FALSE(host::Prefs::Current().HasKey(DataStrings::_Rank));
     // The popup state is back to its first stage, so this set-up of level 3 shows the popup
     // (in state 2, one level after the last showing, it would not).
-    EXPECT_FALSE(host::Prefs::HasKey(DataStrings::_RatePopupState));
+    EXPECT_FALSE(host::Prefs::Current().HasKey(DataStrings::_RatePopupState));
     EXPECT_EQ(rating.showCount(), popups + 1);
-    EXPECT_EQ(host::Prefs::GetInt(DataStrings::_LevelPassedSinceLastPopup, -1), 0);
+    EXPECT_EQ(host::Prefs::Current().GetInt(DataStrings::_LevelPassedSinceLastPopup, -1), 0);
 }
 
 TEST_F(GUIManagerTest, RateUsOpensTheStoreOfThePlatform) {
@@ -160,7 +160,7 @@ TEST_F(GUIManagerTest, RateUsOpensTheStoreOfThePlatform) {
         {host::PlatformKind::Desktop, "itms-apps://apps.example/app/id100"},
     };
     for (const auto& c : cases) {
-        host::Platform::SetKind(c.platform);
+        host::Platform::Current().SetKind(c.platform);
         host::TraceCapture trace;
         Tap("RateUsButton");
         ASSERT_EQ(trace.Count("link"), 1) << host::PlatformKindName(c.platform);

@@ -118,7 +118,7 @@ TEST_F(UIManagerTest, AnAdvertThatPaysAfterTheHudIsGonePaysAtOnceAndGoesOn) {
 
 TEST_F(UIManagerTest, ClaimCoinsComeFromThePoolThreeAFrameAndGoBackAfterASecond) {
     BuildHud(1);
-    host::Pools& pools = engine.Service<host::Pools>();
+    host::Pools& pools = host::Pools::Current();
     trace.Clear();
     ui->AnimateGroupOfCoins({100, 100, 0}, 30);
     EXPECT_EQ(Payments().size(), 3u);  // the first three at once

@@ -307,7 +307,7 @@ Bot::Choice BestLane(const std::vector<Bot::Seen>& seen, const Bot::View& v) {
 bool PressButton(host::Engine& engine, const std::string& name, util::Vec2& where) {
     host::SceneObject* control = engine.scene().Find(name);
     if (control == nullptr) return false;
-    host::Input& input = engine.Service<host::Input>();
+    host::Input& input = host::Input::Current();
     const host::RectTransform* rect = control->GetComponent<host::RectTransform>();
     where = rect ? rect->screenRect().Center()
                  : util::Vec2{input.screenWidth() / 2.0f, input.screenHeight() / 2.0f};
@@ -491,7 +491,7 @@ Bot::Bot(Bot&&) noexcept = default;
 Bot& Bot::operator=(Bot&&) noexcept = default;
 
 bool Bot::Load(const std::filesystem::path& path) {
-    const std::shared_ptr<const Json> doc = host::ContentCache::Load(path, errors_);
+    const std::shared_ptr<const Json> doc = host::ContentCache::Current().Load(path, errors_);
     if (doc == nullptr) return false;
     return LoadJson(*doc, path.string());
 }
@@ -655,7 +655,7 @@ void Bot::Feed(host::Engine& engine) {
         if (*state != state_) OnStateChange(*state, now);
     }
     if (pending_ && now + 1e-9 >= actionAt_) RunAction(engine);
-    if (phase_ == Phase::Ended && fingerDown_) LiftFinger(engine);
+    if (phase_ == Phase::Ended && fingerDown_) LiftFinger();
     if (phase_ == Phase::Idle && !pending_ && now + 1e-9 >= nextStartAt_) {
         if (Shop(engine)) {
             nextStartAt_ = now + profile_.upgrades.wait;
@@ -704,7 +704,7 @@ void Bot::OnStateChange(const Json& state, double now) {
 void Bot::PressStart(host::Engine& engine) {
     util::Vec2 at;
     if (!PressButton(engine, profile_.startControl, at)) return;
-    host::Trace::Emit(
+    host::Trace::Current().Emit(
         "bot", {{"what", "start"}, {"object", profile_.startControl}, {"x", at.x}, {"y", at.y}});
 }
 
@@ -735,10 +735,10 @@ bool Bot::Shop(host::Engine& engine) {
                 offers[i].cost ? nlohmann::ordered_json(*offers[i].cost) : nlohmann::ordered_json();
             if (offers[i].affordable) affordable.push_back(u.buttons[i].name);
         }
-        host::Trace::Emit("bot", {{"what", "shop"},
-                                  {"costs", std::move(costs)},
-                                  {"affordable", std::move(affordable)},
-                                  {"level", levelsPlayed_}});
+        host::Trace::Current().Emit("bot", {{"what", "shop"},
+                                            {"costs", std::move(costs)},
+                                            {"affordable", std::move(affordable)},
+                                            {"level", levelsPlayed_}});
     }
     // The last tap bought the card only if its price changed since: something over the screen
     // (an interstitial advert) swallows taps as it would a player's.
@@ -748,11 +748,11 @@ bool Bot::Shop(host::Engine& engine) {
         if (text != nullptr && *text != tappedLabel_) {
             ++boughtThisStay_;
             ++upgradesBought_;
-            host::Trace::Emit("bot", {{"what", "upgrade"},
-                                      {"name", b.name},
-                                      {"object", b.tap},
-                                      {"cost", tappedCost_},
-                                      {"level", levelsPlayed_}});
+            host::Trace::Current().Emit("bot", {{"what", "upgrade"},
+                                                {"name", b.name},
+                                                {"object", b.tap},
+                                                {"cost", tappedCost_},
+                                                {"level", levelsPlayed_}});
         } else {
             ++missedTaps_;
         }
@@ -808,7 +808,7 @@ void Bot::Steer(host::Engine& engine) {
     targetX_ = util::Clamp(choice.x + missBy_, view.xMin, view.xMax);
     TraceChoice(choice);
 
-    if (x.input == nullptr) x.input = &engine.Service<host::Input>();
+    if (x.input == nullptr) x.input = &host::Input::Current();
     host::Input& input = *x.input;
     const float width = static_cast<float>(input.screenWidth());
     auto screenX = [&](float wx) {
@@ -817,7 +817,7 @@ void Bot::Steer(host::Engine& engine) {
     // Lined up with what it shoots at, it lets go: a held finger stretches the time between
     // throws, a free runner throws at its full rate and keeps its x.
     if (choice.shooting && std::fabs(pos.x - targetX_) <= profile_.shooting.liftWithin) {
-        if (fingerDown_) LiftFinger(engine);
+        if (fingerDown_) LiftFinger();
         return;
     }
     if (!fingerDown_) {
@@ -872,19 +872,19 @@ void Bot::TraceChoice(const Choice& choice) {
     if (!changed) return;
     lastTraced_ = choice;
     traced_ = true;
-    host::Trace::Emit("bot", {{"what", "steer"},
-                              {"x", targetX_},
-                              {"score", choice.score},
-                              {"finger", fingerDown_ ? fingerX_ : -1.0f},
-                              {"aim", choice.shooting ? "shoot" : "contact"}});
+    host::Trace::Current().Emit("bot", {{"what", "steer"},
+                                        {"x", targetX_},
+                                        {"score", choice.score},
+                                        {"finger", fingerDown_ ? fingerX_ : -1.0f},
+                                        {"aim", choice.shooting ? "shoot" : "contact"}});
 }
 
 float Bot::FingerY(const host::Input& input) const {
     return profile_.fingerY * static_cast<float>(input.screenHeight()) / kProfileScreenHeight;
 }
 
-void Bot::LiftFinger(host::Engine& engine) {
-    host::Input& input = engine.Service<host::Input>();
+void Bot::LiftFinger() {
+    host::Input& input = host::Input::Current();
     input.QueueTouch(host::TouchPhase::Ended, {fingerX_, FingerY(input)});
     fingerDown_ = false;
 }
@@ -894,7 +894,7 @@ void Bot::RunAction(host::Engine& engine) {
         advertFirst_ = false;
         util::Vec2 at;
         if (PressButton(engine, profile_.advert.tap, at)) {
-            host::Trace::Emit(
+            host::Trace::Current().Emit(
                 "bot",
                 {{"what", "advert"}, {"object", profile_.advert.tap}, {"level", levelsPlayed_}});
             actionAt_ = engine.clock().unscaledTime() + profile_.advert.wait;
@@ -923,7 +923,7 @@ void Bot::RunAction(host::Engine& engine) {
             host::CallOperation(*c, a.operation);
         }
     }
-    host::Trace::Emit("bot", {{"what", what}, {"level", levelsPlayed_}});
+    host::Trace::Current().Emit("bot", {{"what", what}, {"level", levelsPlayed_}});
 }
 
 }  // namespace headless

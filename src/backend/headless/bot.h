@@ -274,7 +274,7 @@ class Bot {
     // picks; false when it buys nothing (the start control is pressed instead).
     bool Shop(host::Engine& engine);
     void Steer(host::Engine& engine);
-    void LiftFinger(host::Engine& engine);
+    void LiftFinger();
     float FingerY(const host::Input& input) const;
     void TraceChoice(const Choice& choice);
     void RunAction(host::Engine& engine);

@@ -173,7 +173,7 @@ ContentReport CheckContent(const fs::path& folder, const std::vector<ContentFile
         const std::string label = fs::relative(file, folder).generic_string();
         CheckFile(report, problems, label, [&] {
             std::vector<host::LoadError> errors;
-            if (const auto doc = host::ContentCache::Load(file, label, errors)) {
+            if (const auto doc = host::ContentCache::Current().Load(file, label, errors)) {
                 host::Scene staging(engine, false);
                 host::SceneLoader loader(engine, staging, label);
                 loader.LoadScene(*doc);

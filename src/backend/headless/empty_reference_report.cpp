@@ -62,7 +62,7 @@ std::vector<Marking> ReadMarkings(const fs::path& folder, std::vector<std::strin
     if (!fs::exists(file, ec)) return out;
     std::vector<host::LoadError> errors;
     const std::shared_ptr<const json> loaded =
-        host::ContentCache::Load(file, kEmptyReferencesFile, errors);
+        host::ContentCache::Current().Load(file, kEmptyReferencesFile, errors);
     if (loaded == nullptr) {
         for (const host::LoadError& e : errors)
             problems.push_back(e.ToString());
@@ -178,7 +178,7 @@ class Report {
         std::vector<std::string> prefabs;
         std::vector<host::LoadError> errors;
         const std::shared_ptr<const json> file =
-            host::ContentCache::Load(folder / label, label, errors);
+            host::ContentCache::Current().Load(folder / label, label, errors);
         if (file == nullptr) return prefabs;
         const json& doc = *file;
         CollectPrefabs(doc, prefabs);

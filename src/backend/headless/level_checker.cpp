@@ -129,7 +129,7 @@ std::optional<Runner> ReadRunner(host::Engine& engine, const fs::path& folder,
     std::error_code ec;
     if (!fs::exists(folder / label, ec)) return std::nullopt;
     std::vector<host::LoadError> errors;
-    const auto doc = host::ContentCache::Load(folder / label, label, errors);
+    const auto doc = host::ContentCache::Current().Load(folder / label, label, errors);
     if (doc == nullptr) return std::nullopt;
     host::Scene staging(engine, false);
     host::SceneLoader loader(engine, staging, label);

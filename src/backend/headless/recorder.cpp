@@ -75,7 +75,7 @@ Recorder::~Recorder() {
     // The engine may be gone already; its input's listener then went with it, and if not, the
     // listener finds this recorder gone.
     alive_.reset();
-    host::WallClock::SetListener(nullptr);
+    host::WallClock::Current().SetListener(nullptr);
     if (partial_ != nullptr) std::fclose(partial_);
 }
 
@@ -106,11 +106,12 @@ bool Recorder::Start(std::string& error) {
 void Recorder::Attach(host::Engine& engine) {
     engine_ = &engine;
     std::weak_ptr<Recorder*> alive = alive_;
-    engine.Service<host::Input>().SetFeedListener([alive](const host::InputEvent& e) {
+    // The engine attached to, which need not be running yet.
+    engine_->Service<host::Input>().SetFeedListener([alive](const host::InputEvent& e) {
         if (const std::shared_ptr<Recorder*> self = alive.lock()) (*self)->Heard(e);
     });
     // The time of day is read inside frames; a replay hands the readings back in their order.
-    host::WallClock::SetListener([this](int second) {
+    host::WallClock::Current().SetListener([this](int second) {
         Add({{"do", "clock"}, {"second", second}});
     });
 }
@@ -201,11 +202,11 @@ bool Recorder::Finish(std::string& error) {
     if (finished_) return true;
     finished_ = true;
     alive_.reset();
-    host::WallClock::SetListener(nullptr);
+    host::WallClock::Current().SetListener(nullptr);
     engine_ = nullptr;
     const std::string text =
         Script().dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    const host::Result<void> written = host::Files::WriteFileAtomically(file_, text);
+    const host::Result<void> written = host::Files::Current().WriteFileAtomically(file_, text);
     if (!written.ok()) {
         error = written.error();
         return false;
@@ -236,7 +237,8 @@ std::vector<std::string> Recorder::DataFiles(const std::filesystem::path& folder
 nlohmann::json Recorder::DataFilesJson(const std::filesystem::path& folder) {
     nlohmann::json files = nlohmann::json::object();
     for (const std::string& name : DataFiles(folder)) {
-        const host::Result<std::string> text = host::Files::ReadAllText((folder / name).string());
+        const host::Result<std::string> text =
+            host::Files::Current().ReadAllText((folder / name).string());
         if (text.ok()) files[name] = host::Crypto::Base64Encode(text.value());
     }
     return files;

@@ -166,7 +166,8 @@ bool ScriptPlayer::Load(const std::filesystem::path& path) {
         if (!Recorder::ReadPartial(path, doc, errors_)) return false;
         return LoadJson(doc, path.string());
     }
-    const std::shared_ptr<const nlohmann::json> file = host::ContentCache::Load(path, errors_);
+    const std::shared_ptr<const nlohmann::json> file =
+        host::ContentCache::Current().Load(path, errors_);
     if (file == nullptr) return false;
     return LoadJson(*file, path.string());
 }
@@ -288,7 +289,7 @@ bool ScriptPlayer::CheckFiles(const nlohmann::json& files, const std::string& la
 bool ScriptPlayer::PutFiles(std::string& error) const {
     if (!hasFiles_) return true;
     // The recorded run began with these files and no others.
-    for (const std::string& name : Recorder::DataFiles(host::Files::DataFolder())) {
+    for (const std::string& name : Recorder::DataFiles(host::Files::Current().DataFolder())) {
         const bool recorded = std::any_of(files_.begin(), files_.end(),
                                           [&](const auto& f) { return f.first == name; });
         if (recorded) continue;
@@ -297,16 +298,16 @@ bool ScriptPlayer::PutFiles(std::string& error) const {
         return false;
     }
     for (const auto& [name, bytes] : files_) {
-        if (!host::Files::Exists(name)) continue;
-        const host::Result<std::string> held = host::Files::ReadAllText(name);
+        if (!host::Files::Current().Exists(name)) continue;
+        const host::Result<std::string> held = host::Files::Current().ReadAllText(name);
         if (held.ok() && held.value() == bytes) continue;
         error = "the data folder holds a " + name +
                 " of its own, which a replay would replace; replay into a fresh --data-dir";
         return false;
     }
     for (const auto& [name, bytes] : files_) {
-        if (host::Files::Exists(name)) continue;
-        const host::Result<void> written = host::Files::WriteAllText(name, bytes);
+        if (host::Files::Current().Exists(name)) continue;
+        const host::Result<void> written = host::Files::Current().WriteAllText(name, bytes);
         if (!written.ok()) {
             error = written.error();
             return false;
@@ -442,7 +443,7 @@ void ScriptPlayer::Feed(host::Engine& engine, double realTimeOfNextFrame) {
 void ScriptPlayer::Play(host::Engine& engine, const Step& step) {
     const nlohmann::json& e = step.data;
     const std::string where = "script event " + std::to_string(step.line);
-    host::Input& input = engine.Service<host::Input>();
+    host::Input& input = host::Input::Current();
     if (step.action == "touch") {
         host::TouchPhase phase = host::TouchPhase::Began;
         ReadTouchPhase(e["phase"].get<std::string>(), phase);

@@ -18,7 +18,7 @@ void TraceAd(std::string_view kind, std::string_view what, const std::string& un
     nlohmann::ordered_json fields{{"kind", kind}, {"what", what}};
     if (!unit.empty()) fields["unit"] = unit;
     if (code) fields["code"] = *code;
-    host::Trace::Emit("ad", std::move(fields));
+    host::Trace::Current().Emit("ad", std::move(fields));
 }
 
 double CleanDelay(double seconds, std::string_view what) {

@@ -10,8 +10,8 @@ void SimulatedAnalytics::Initialize() {
 
 void SimulatedAnalytics::ProgressionEvent(host::ProgressionStatus status, const std::string& text) {
     events_.push_back({status, text});
-    host::Trace::Emit("analytics",
-                      {{"status", host::ProgressionStatusName(status)}, {"level", text}});
+    host::Trace::Current().Emit("analytics",
+                                {{"status", host::ProgressionStatusName(status)}, {"level", text}});
 }
 
 }  // namespace headless

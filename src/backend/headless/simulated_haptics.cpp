@@ -6,7 +6,7 @@ namespace headless {
 
 void SimulatedHaptics::PlayHaptic(int hapticType) {
     played_.push_back(hapticType);
-    host::Trace::Emit("haptic", {{"type", hapticType}});
+    host::Trace::Current().Emit("haptic", {{"type", hapticType}});
 }
 
 }  // namespace headless

@@ -6,7 +6,7 @@ namespace headless {
 
 void SimulatedLinks::Launch(const std::string& url) {
     opened_.push_back(url);
-    host::Trace::Emit("link", {{"url", url}});
+    host::Trace::Current().Emit("link", {{"url", url}});
 }
 
 }  // namespace headless

@@ -6,7 +6,7 @@ namespace headless {
 
 void SimulatedRating::ForceShow() {
     ++showCount_;
-    host::Trace::Emit("popup", {{"kind", "rating"}});
+    host::Trace::Current().Emit("popup", {{"kind", "rating"}});
 }
 
 }  // namespace headless

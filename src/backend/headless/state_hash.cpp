@@ -62,7 +62,8 @@ void HashDataFolder(StateHash& h, const std::filesystem::path& folder) {
     h.Number(names.size());
     for (const std::string& name : names) {
         h.Text(name);
-        const host::Result<std::string> text = host::Files::ReadAllText((folder / name).string());
+        const host::Result<std::string> text =
+            host::Files::Current().ReadAllText((folder / name).string());
         h.Text(text.ok() ? text.value() : "unreadable");
     }
 }

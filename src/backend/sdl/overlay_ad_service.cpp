@@ -21,7 +21,7 @@ void TraceAd(std::string_view kind, std::string_view what, const std::string& un
     nlohmann::ordered_json fields{{"kind", kind}, {"what", what}};
     if (!unit.empty()) fields["unit"] = unit;
     if (code) fields["code"] = *code;
-    host::Trace::Emit("ad", std::move(fields));
+    host::Trace::Current().Emit("ad", std::move(fields));
 }
 
 host::AdInfo InfoFor(const std::string& unit) {
@@ -36,7 +36,8 @@ float Scale(int w) {
 // Dark text on a light background (the game may set the banner's colour to anything), light
 // text on a dark one.
 util::Color ReadableOn(util::Color background) {
-    const float luminance = 0.2126f * background.r + 0.7152f * background.g + 0.0722f * background.b;
+    const float luminance =
+        0.2126f * background.r + 0.7152f * background.g + 0.0722f * background.b;
     return luminance > 0.5f ? util::Color{0.1f, 0.1f, 0.1f, 1} : util::Color{1, 1, 1, 1};
 }
 

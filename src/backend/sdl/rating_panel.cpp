@@ -66,7 +66,7 @@ void RatingPanel::ForceShow() {
     shown_ = true;
     stars_ = 0;
     ++showCount_;
-    host::Trace::Emit("popup", {{"kind", "rating"}});
+    host::Trace::Current().Emit("popup", {{"kind", "rating"}});
 }
 
 util::Rect RatingPanel::PanelRect(int w, int h) {

@@ -8,7 +8,7 @@
 namespace sdl {
 
 void SystemLinks::Launch(const std::string& url) {
-    host::Trace::Emit("link", {{"url", url}});
+    host::Trace::Current().Emit("link", {{"url", url}});
     if (SDL_OpenURL(url.c_str()) != 0) {
         host::Log::Warning("the system could not open " + url + ": " + SDL_GetError());
     }

@@ -5,8 +5,8 @@
 namespace sdl {
 
 void TracedAnalytics::ProgressionEvent(host::ProgressionStatus status, const std::string& text) {
-    host::Trace::Emit("analytics",
-                      {{"status", host::ProgressionStatusName(status)}, {"level", text}});
+    host::Trace::Current().Emit("analytics",
+                                {{"status", host::ProgressionStatusName(status)}, {"level", text}});
 }
 
 }  // namespace sdl

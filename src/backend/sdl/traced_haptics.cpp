@@ -5,7 +5,7 @@
 namespace sdl {
 
 void TracedHaptics::PlayHaptic(int hapticType) {
-    host::Trace::Emit("haptic", {{"type", hapticType}});
+    host::Trace::Current().Emit("haptic", {{"type", hapticType}});
 }
 
 }  // namespace sdl

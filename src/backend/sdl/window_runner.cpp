@@ -83,7 +83,7 @@ WindowRunner::~WindowRunner() {
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (sdlStarted_) {
-        host::Files::SetWriteDelivery(host::WriteDelivery::AfterFixedFrames);
+        host::Files::Current().SetWriteDelivery(host::WriteDelivery::AfterFixedFrames);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
@@ -120,7 +120,8 @@ bool WindowRunner::Open(std::string& error) {
     videoStartedByCheck = false;
     sdlStarted_ = true;
     // Saves are delivered as they finish; no frame waits for the disk.
-    if (!options_.fixedWriteDelivery) host::Files::SetWriteDelivery(host::WriteDelivery::WhenReady);
+    if (!options_.fixedWriteDelivery)
+        host::Files::Current().SetWriteDelivery(host::WriteDelivery::WhenReady);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -24,11 +24,11 @@ namespace {
 constexpr int kTargetFrameRate = 60;
 
 void TraceOk(const char* ev) {
-    host::Trace::Emit(ev, {{"ok", true}});
+    host::Trace::Current().Emit(ev, {{"ok", true}});
 }
 
 void TraceError(const char* ev, const std::string& error) {
-    host::Trace::Emit(ev, {{"ok", false}, {"error", error}});
+    host::Trace::Current().Emit(ev, {{"ok", false}, {"error", error}});
 }
 
 // The record last handed to the writer for each save file. Kept per file rather than per
@@ -80,9 +80,9 @@ struct FileRead {
 
 FileRead ReadSaveFile(const std::string& path) {
     using Kind = FileRead::Kind;
-    if (!host::Files::Exists(path)) return {Kind::Missing, {}, "there is no file"};
+    if (!host::Files::Current().Exists(path)) return {Kind::Missing, {}, "there is no file"};
     // Files retries a failed read; what still fails is not known to be damaged.
-    const host::Result<std::string> text = host::Files::ReadAllText(path);
+    const host::Result<std::string> text = host::Files::Current().ReadAllText(path);
     if (!text.ok()) return {Kind::Unreadable, {}, text.error()};
     host::Log::Debug("Encrypted:   " + text.value() + " \n");
 
@@ -107,7 +107,7 @@ std::string KeepUnusable(const std::string& path, const FileRead& read) {
         return "; it is left in place, to be kept aside as " + path +
                ".unreadable-<n> before the next save";
     }
-    const host::Result<std::string> aside = host::Files::MoveAside(path, "corrupt");
+    const host::Result<std::string> aside = host::Files::Current().MoveAside(path, "corrupt");
     if (aside.ok()) {
         LeftInPlace().erase(path);
         return "; kept as " + aside.value();
@@ -120,11 +120,11 @@ std::string KeepUnusable(const std::string& path, const FileRead& read) {
 bool ClearLeftInPlace(const std::string& path, std::string& error) {
     const auto it = LeftInPlace().find(path);
     if (it == LeftInPlace().end()) return true;
-    if (!host::Files::Exists(path)) {
+    if (!host::Files::Current().Exists(path)) {
         LeftInPlace().erase(it);
         return true;
     }
-    const host::Result<std::string> aside = host::Files::MoveAside(path, it->second);
+    const host::Result<std::string> aside = host::Files::Current().MoveAside(path, it->second);
     if (!aside.ok()) {
         error = aside.error();
         return false;
@@ -157,7 +157,7 @@ void GameSaveHelper::Awake() {
         gameObject().scene().Destroy(gameObject());
     }
 
-    _FilePath = host::Files::DataFolder() + _SaveFileName;
+    _FilePath = host::Files::Current().DataFolder() + _SaveFileName;
     host::Log::Debug("File Path : " + _FilePath);
     RetrieveData();
 
@@ -175,7 +175,7 @@ void GameSaveHelper::Update() {
 
 bool GameSaveHelper::SaveData() {
     if (AlreadyWritten(_FilePath, _SavedData)) {
-        host::Trace::Emit("save", {{"ok", true}, {"skipped", true}});
+        host::Trace::Current().Emit("save", {{"ok", true}, {"skipped", true}});
         OnSaveFileLoaded.Invoke(_SavedData);
         return true;
     }
@@ -208,7 +208,8 @@ bool GameSaveHelper::SaveData() {
         return false;
     }
     // Likewise its backup, which a save with a backup replaces: without one, it stays.
-    const bool backupFree = ClearLeftInPlace(host::Files::BackupOf(_FilePath), asideError);
+    const bool backupFree =
+        ClearLeftInPlace(host::Files::Current().BackupOf(_FilePath), asideError);
     if (!backupFree) host::Log::Warning("the backup is not refreshed: " + asideError);
     const host::Backup backup = backupFree && KnownGood().contains(_FilePath)
                                     ? host::Backup::KeepPrevious
@@ -216,7 +217,7 @@ bool GameSaveHelper::SaveData() {
 
     LastWritten().insert_or_assign(_FilePath, _SavedData);
     KnownGood().insert(_FilePath);
-    host::Files::WriteAllTextLater(
+    host::Files::Current().WriteAllTextLater(
         _FilePath, std::move(encrypted).value(),
         [path = _FilePath](const host::Result<void>& written) { ReportWrite(path, written); },
         backup);
@@ -225,9 +226,10 @@ bool GameSaveHelper::SaveData() {
 }
 
 bool GameSaveHelper::RetrieveData() {
-    const std::string backupPath = host::Files::BackupOf(_FilePath);
+    const std::string backupPath = host::Files::Current().BackupOf(_FilePath);
     // A first start: the record in use is written, then read back like any save.
-    if (!host::Files::Exists(_FilePath) && !host::Files::Exists(backupPath)) SaveData();
+    if (!host::Files::Current().Exists(_FilePath) && !host::Files::Current().Exists(backupPath))
+        SaveData();
 
     const FileRead file = ReadSaveFile(_FilePath);
     if (file.kind == FileRead::Kind::Good) {
@@ -246,7 +248,7 @@ bool GameSaveHelper::RetrieveData() {
         LeftInPlace().erase(backupPath);
         const std::string error = "the save file " + _FilePath + " was not loaded: " + problem;
         host::Log::Warning(error + "; its backup " + backupPath + " is loaded instead");
-        host::Trace::Emit("load", {{"ok", true}, {"from", "backup"}, {"error", error}});
+        host::Trace::Current().Emit("load", {{"ok", true}, {"from", "backup"}, {"error", error}});
         Use(backup.record);
         return true;
     }
@@ -257,7 +259,8 @@ bool GameSaveHelper::RetrieveData() {
 
 void GameSaveHelper::Use(const SavedData& record) {
     _SavedData = record;
-    if (_SavedData._LevelsCompleted > 0) host::Prefs::SetInt(DataStrings::_TapTutorial, 1);
+    if (_SavedData._LevelsCompleted > 0)
+        host::Prefs::Current().SetInt(DataStrings::_TapTutorial, 1);
     if (_SavedData._CompleteLevels.empty())
         _SavedData._CompleteLevels.resize(SavedData::kDefaultLevelCount);
     OnSaveFileLoaded.Invoke(_SavedData);
@@ -267,10 +270,10 @@ void GameSaveHelper::DeleteData() {
     Forget(_FilePath);
     KnownGood().erase(_FilePath);
     // The backup goes too: a fresh start must not bring the deleted progress back.
-    for (const std::string& path : {_FilePath, host::Files::BackupOf(_FilePath)}) {
+    for (const std::string& path : {_FilePath, host::Files::Current().BackupOf(_FilePath)}) {
         LeftInPlace().erase(path);
-        if (!host::Files::Exists(path)) continue;
-        const host::Result<void> deleted = host::Files::Delete(path);
+        if (!host::Files::Current().Exists(path)) continue;
+        const host::Result<void> deleted = host::Files::Current().Delete(path);
         if (!deleted.ok()) host::Log::Error("the save file was not deleted: " + deleted.error());
     }
 }

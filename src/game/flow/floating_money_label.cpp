@@ -43,8 +43,7 @@ FloatingMoneyLabel::FloatingMoneyLabel(const host::Node& templ, std::string pool
     : templ_(templ), pool_(std::move(pool)), look_(look) {}
 
 void FloatingMoneyLabel::Show(util::Vec3 pos, float money, bool isViral) const {
-    host::SceneObject* label =
-        host::Engine::Current().Service<host::Pools>().Spawn(pool_, templ_.object());
+    host::SceneObject* label = host::Pools::Current().Spawn(pool_, templ_.object());
     if (label == nullptr) return;
     Style(*label, money, isViral);
     Animate(*label, pos);

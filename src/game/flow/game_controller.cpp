@@ -88,8 +88,8 @@ void GameController::SetLevel() {
 }
 
 void GameController::RatePopupRule() {
-    const int state = host::Prefs::GetInt(DataStrings::_RatePopupState, 1);
-    int passed = host::Prefs::GetInt(DataStrings::_LevelPassedSinceLastPopup, 0) + 1;
+    const int state = host::Prefs::Current().GetInt(DataStrings::_RatePopupState, 1);
+    int passed = host::Prefs::Current().GetInt(DataStrings::_LevelPassedSinceLastPopup, 0) + 1;
     AppRatingScript* rating = AppRatingScript::Instance.get();
     const LevelManager* levels = LevelManager::Instance.get();
     if (rating != nullptr && levels != nullptr) {
@@ -103,7 +103,7 @@ void GameController::RatePopupRule() {
             passed = 0;
         }
     }
-    host::Prefs::SetInt(DataStrings::_LevelPassedSinceLastPopup, passed);
+    host::Prefs::Current().SetInt(DataStrings::_LevelPassedSinceLastPopup, passed);
 }
 
 void GameController::StartGame() {
@@ -236,7 +236,8 @@ void GameController::Restart() {
 void GameController::SetState(GameState state) {
     const GameState from = _State;
     _State = state;
-    host::Trace::Emit("state", {{"from", GameStateName(from)}, {"to", GameStateName(state)}});
+    host::Trace::Current().Emit("state",
+                                {{"from", GameStateName(from)}, {"to", GameStateName(state)}});
 }
 
 void GameController::StopMovers() {

@@ -38,7 +38,7 @@ void LevelManager::Update() {
 }
 
 void LevelManager::Setup() {
-    if (host::Platform::IsIOS()) _OverrideLevel = false;
+    if (host::Platform::Current().IsIOS()) _OverrideLevel = false;
     GameSaveHelper* save = GameSaveHelper::Instance.get();
     if (_OverrideLevel) {
         _ExternalLevel = levelToOverride;
@@ -61,9 +61,10 @@ void LevelManager::Setup() {
 void LevelManager::StartGame() {
     SetLevel();
     host::Node* level = _ActiveLevel.get();
-    host::Trace::Emit("level", {{"external", _ExternalLevel},
-                                {"internal", _InternalLevel},
-                                {"template", level != nullptr ? level->object().name() : ""}});
+    host::Trace::Current().Emit("level",
+                                {{"external", _ExternalLevel},
+                                 {"internal", _InternalLevel},
+                                 {"template", level != nullptr ? level->object().name() : ""}});
     if (GameController* controller = GameController::Instance.get()) controller->SetLevel();
 }
 
@@ -106,7 +107,7 @@ void LevelManager::GoToNextLevel() {
     const int next = util::SaturatingAdd(_ExternalLevel, 1);
     _InternalLevel = InternalLevelOf(next, _MaxLevel);
     _ExternalLevel = next;
-    host::Prefs::SetInt(DataStrings::_Level, next);
+    host::Prefs::Current().SetInt(DataStrings::_Level, next);
 }
 
 void LevelManager::RenameLevels() {

@@ -39,8 +39,7 @@ const Number* TemplateFor(const DigitRowSetup& setup, int digit) {
 // A copy of the digit's template from the pool, with the template's rotation as its local
 // rotation (it is a root until the caller attaches it).
 Number* SpawnDigit(const DigitRowSetup& setup, const Number& templ) {
-    host::SceneObject* copy =
-        host::Engine::Current().Service<host::Pools>().Spawn(setup.pool, templ.gameObject());
+    host::SceneObject* copy = host::Pools::Current().Spawn(setup.pool, templ.gameObject());
     if (copy == nullptr) return nullptr;
     copy->node().SetLocalRotation(templ.gameObject().node().localRotation());
     Number* number = copy->GetComponent<Number>();
@@ -49,7 +48,7 @@ Number* SpawnDigit(const DigitRowSetup& setup, const Number& templ) {
 }
 
 void Despawn(const DigitRowSetup& setup, Number& number) {
-    host::Engine::Current().Service<host::Pools>().Despawn(setup.pool, number.gameObject());
+    host::Pools::Current().Despawn(setup.pool, number.gameObject());
 }
 
 host::Node& NewHolder(host::Node& parent) {

@@ -33,7 +33,7 @@ T* Find(host::SceneObject& object) {
 }
 
 host::Pools& Pools() {
-    return host::Engine::Current().Service<host::Pools>();
+    return host::Pools::Current();
 }
 
 // The drained count as the integer nearest to it, a half to the even neighbour (rint), held
@@ -55,14 +55,14 @@ int RoundToCount(float c) {
 void PlayerController::EmitCount() {
     if (tracedCount == _CurrentCount) return;
     tracedCount = _CurrentCount;
-    host::Trace::Emit("count", {{"value", _CurrentCount}});
+    host::Trace::Current().Emit("count", {{"value", _CurrentCount}});
 }
 
 void PlayerController::OnTriggerEnter(host::Collider& other) {
     host::SceneObject& object = other.gameObject();
     const std::string& tag = object.tag();
     if (tag.empty() || tag == "ThrowItem" || tag == "Player") return;
-    host::Trace::Emit("contact", {{"tag", tag}, {"object", object.name()}});
+    host::Trace::Current().Emit("contact", {{"tag", tag}, {"object", object.name()}});
     const float now = host::Time::time();
     if (tag == "Multiplier") {
         Gate* gate = Find<Gate>(object);
@@ -115,8 +115,8 @@ void PlayerController::OnBonusTile(BonusTile& tile) {
 void PlayerController::OnHitPostItem(PostItem& post) {
     const int v = post._LikeNumber;
     // Running into a post moves likes only; its money comes from thrown likes alone.
-    host::Trace::Emit("postunpaid",
-                      {{"object", post.gameObject().name()}, {"number", v}, {"by", "runner"}});
+    host::Trace::Current().Emit(
+        "postunpaid", {{"object", post.gameObject().name()}, {"number", v}, {"by", "runner"}});
     _CurrentCount = util::SaturatingAdd(_CurrentCount, v);
     if (_CurrentCount <= 0) {
         EmitCount();
@@ -157,7 +157,7 @@ void PlayerController::OnHitNumberItem(LikeItem& item) {
     }
     item.SetNumberModels();
     _CurrentCount = c - _MinPointForBacking;
-    host::Trace::Emit("push_back", {{"cost", _MinPointForBacking}});
+    host::Trace::Current().Emit("push_back", {{"cost", _MinPointForBacking}});
     SetNumberModels();
     BackDown();
 }
@@ -185,8 +185,8 @@ host::Routine PlayerController::DecreaseCountAfterFinishLine() {
         c -= _DecreasePerStep;
         _CurrentCount = RoundToCount(c);
         SetNumberModels();
-        host::Trace::Emit("drain",
-                          {{"step", _DecreasePerStep}, {"remaining", c}, {"value", _CurrentCount}});
+        host::Trace::Current().Emit(
+            "drain", {{"step", _DecreasePerStep}, {"remaining", c}, {"value", _CurrentCount}});
         if (_CurrentCount <= 0) {
             OnLevelComplete(1);
             co_return;
@@ -205,7 +205,8 @@ void PlayerController::OnLevelComplete(float multiplier) {
     GameController* controller = GameController::Instance.get();
     if (controller == nullptr) return;
     if (controller->_State != GameState::Completed) {
-        host::Trace::Emit("result", {{"outcome", "complete"}, {"multiplier", multiplier}});
+        host::Trace::Current().Emit("result",
+                                    {{"outcome", "complete"}, {"multiplier", multiplier}});
     }
     StartRoutine(controller->OnLevelComplete(multiplier));
 }
@@ -217,7 +218,7 @@ void PlayerController::OnGameOver() {
     GameController* controller = GameController::Instance.get();
     if (controller == nullptr) return;
     if (controller->_State != GameState::Failed) {
-        host::Trace::Emit("result", {{"outcome", "fail"}, {"multiplier", 0}});
+        host::Trace::Current().Emit("result", {{"outcome", "fail"}, {"multiplier", 0}});
     }
     controller->OnLevelFailed();
 }
@@ -234,7 +235,7 @@ void PlayerController::ShowCollectParticle() {
 
 void PlayerController::ShowUpgradeParticles() {
     FlipDigits180();
-    host::Trace::Emit("upgrade_effect", {{"count", _CurrentCount}});
+    host::Trace::Current().Emit("upgrade_effect", {{"count", _CurrentCount}});
     const host::Node* templ = _UpgradeParticles.get();
     if (templ == nullptr) return;
     host::SceneObject* effect = Pools().Spawn(_3DPool, templ->object());

@@ -57,7 +57,7 @@ void PlayerController::OnGateHit(const Gate& gate) {
             SetThrowInterval();
             break;
     }
-    host::Trace::Emit(
+    host::Trace::Current().Emit(
         "gate_taken",
         {{"object", gate.gameObject().name()},
          {"type", host::WriteEnumValue(static_cast<int>(gate.type), typeid(MultiplierType))},
@@ -80,8 +80,7 @@ host::Routine PlayerController::Shoot() {
 void PlayerController::Throw() {
     const host::Node* templ = _ThrowItemTemplate.get();
     if (templ == nullptr) return;
-    host::SceneObject* copy =
-        host::Engine::Current().Service<host::Pools>().Spawn(_3DPool, templ->object());
+    host::SceneObject* copy = host::Pools::Current().Spawn(_3DPool, templ->object());
     if (copy == nullptr) return;
     ThrowItem* item = copy->GetComponent<ThrowItem>();
     if (item == nullptr) {
@@ -97,9 +96,9 @@ void PlayerController::Throw() {
     item->Initialize();
     copy->SetActive(true);
     // Several a second: the fields are built only for a listening trace.
-    if (host::Trace::IsListening()) {
+    if (host::Trace::Current().IsListening()) {
         const util::Vec3 at = copy->node().position();
-        host::Trace::Emit("throw", {{"value", _ThrowValue}, {"x", at.x}, {"z", at.z}});
+        host::Trace::Current().Emit("throw", {{"value", _ThrowValue}, {"x", at.x}, {"z", at.z}});
     }
 }
 

@@ -32,7 +32,7 @@ TouchManager* TouchManager::Instance() {
 
 bool TouchManager::MousePathEnabled() {
     if (MousePath.has_value()) return *MousePath;
-    return host::Platform::Kind() == host::PlatformKind::Desktop;
+    return host::Platform::Current().Kind() == host::PlatformKind::Desktop;
 }
 
 void TouchManager::Update() {

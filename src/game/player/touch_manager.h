@@ -42,8 +42,8 @@ class TouchManager : public host::Component {
     static TouchManager* Instance();
 
     // Whether the left mouse button is read as a finger (the desktop development aid). Unset,
-    // it follows the platform: on where host::Platform::Kind() is Desktop (desktop builds and
-    // the headless runner), off on Android and iOS. Set it to force either way; reset() to
+    // it follows the platform: on where host::Platform::Current().Kind() is Desktop (desktop builds
+    // and the headless runner), off on Android and iOS. Set it to force either way; reset() to
     // follow the platform again.
     static std::optional<bool> MousePath;
     static bool MousePathEnabled();

@@ -65,7 +65,8 @@ void EndSystemPost::IncreaseCurrentLike(int value) {
     UpdateInfo();
     if (complete || _ReqLikes > _CurrentLikes) return;
     complete = true;
-    host::Trace::Emit("endpost", {{"object", gameObject().name()}, {"amount", _WinningAmount}});
+    host::Trace::Current().Emit("endpost",
+                                {{"object", gameObject().name()}, {"amount", _WinningAmount}});
     if (PlayerController* player = PlayerController::Instance.get()) {
         player->ShowMoneyParticle(transform());
         player->SetMoneyCollected(player->MoneyCollected() + _WinningAmount);

@@ -127,7 +127,7 @@ void Gate::OnTriggerEnter(host::Collider& other) {
     ShowScoreAnim(scoreAdd);
     StartHitPulse();
     Setup();
-    host::Trace::Emit(
+    host::Trace::Current().Emit(
         "gate", {{"object", name()},
                  {"type", host::WriteEnumValue(static_cast<int>(type), typeid(MultiplierType))},
                  {"value", value},
@@ -141,8 +141,7 @@ void Gate::ShowScoreAnim(int scoreAdd) {
     const host::Node* templ = controller->_3DScoreAnim.get();
     if (templ == nullptr) return;
     const std::string& pool = player->_3DPool;
-    host::SceneObject* label =
-        host::Engine::Current().Service<host::Pools>().Spawn(pool, templ->object());
+    host::SceneObject* label = host::Pools::Current().Spawn(pool, templ->object());
     if (label == nullptr) return;
 
     host::Node& node = label->node();

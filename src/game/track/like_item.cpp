@@ -48,7 +48,7 @@ void LikeItem::OnTriggerEnter(host::Collider& other) {
     StartHitPulse();
     SetNumberModels();
     if (_Count == before) return;
-    host::Trace::Emit("likeitem", {{"object", gameObject().name()}, {"count", _Count}});
+    host::Trace::Current().Emit("likeitem", {{"object", gameObject().name()}, {"count", _Count}});
 }
 
 std::vector<int> LikeItem::GetNewDigits() const {
@@ -127,7 +127,7 @@ void LikeItem::Colour() {
 }
 
 void LikeItem::DespawnAllNumbers() {
-    host::Pools& pools = host::Engine::Current().Service<host::Pools>();
+    host::Pools& pools = host::Pools::Current();
     for (const host::Ref<Number>& ref : _NumbersInUse) {
         if (Number* number = ref.get()) pools.Despawn(number->gameObject());
     }

@@ -87,15 +87,15 @@ void PostItem::OnTriggerEnter(host::Collider& other) {
     _LikeNumber = util::SaturatingAdd(_LikeNumber, like->_Value);
     if (_LikeNumber >= 1) {
         if (GameController* controller = GameController::Instance.get()) {
-            host::Trace::Emit(
+            host::Trace::Current().Emit(
                 "postpaid",
                 {{"object", gameObject().name()}, {"number", _LikeNumber}, {"viral", isViral}});
             const host::Node* at = _MoneyAnimPos.get();
             controller->ShowMoneyAnim(at != nullptr ? at->position() : transform().position(),
                                       isViral);
         }
-    } else if (host::Trace::IsListening()) {  // one a throw: fields only for a listener
-        host::Trace::Emit(
+    } else if (host::Trace::Current().IsListening()) {  // one a throw: fields only for a listener
+        host::Trace::Current().Emit(
             "postunpaid",
             {{"object", gameObject().name()}, {"number", _LikeNumber}, {"by", "throw"}});
     }
@@ -150,7 +150,7 @@ void PostItem::UpdateViralMeter() {
     if (host::Node* fill = _ViralMeterFill.get()) fill->SetLocalScale(viralMeterScale);
     if (f < 1) return;
     isViral = true;
-    host::Trace::Emit("viral", {{"object", gameObject().name()}});
+    host::Trace::Current().Emit("viral", {{"object", gameObject().name()}});
     StartRoutine(StampViralTexture());
 }
 

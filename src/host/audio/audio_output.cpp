@@ -21,8 +21,8 @@ void AudioOutput::SetSink(std::unique_ptr<AudioSink> sink) {
 }
 
 void AudioOutput::Play(const AudioPlay& play) {
-    Trace::Emit("sound",
-                {{"clip", play.clip ? play.clip->name : std::string()}, {"pitch", play.pitch}});
+    Trace::Current().Emit(
+        "sound", {{"clip", play.clip ? play.clip->name : std::string()}, {"pitch", play.pitch}});
     onPlay.Invoke(play);
     sink_->Play(play);
 }

@@ -5,29 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <unordered_map>
 
 namespace host {
-namespace {
 
-struct Entry {
-    std::string text;
-    std::shared_ptr<const nlohmann::json> doc;
-};
-
-struct CacheState {
-    std::unordered_map<std::string, Entry> entries;
-    size_t parses = 0;
-};
-
-CacheState& State() {
-    static CacheState state;
-    return state;
+ContentCache& ContentCache::Current() {
+    static ContentCache cache;
+    return cache;
 }
 
-}  // namespace
-
-bool ContentCache::ReadText(const std::filesystem::path& path, std::string& out) {
+bool ContentCache::ReadText(const std::filesystem::path& path, std::string& out) const {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO never blocks
     if (fd < 0) return false;
     struct stat info {};
@@ -63,23 +49,22 @@ std::shared_ptr<const nlohmann::json> ContentCache::Load(const std::filesystem::
         errors.push_back({label, "", "", "cannot open " + path.string()});
         return nullptr;
     }
-    CacheState& state = State();
     const std::string key = path.string();
-    if (auto it = state.entries.find(key); it != state.entries.end() && it->second.text == text) {
+    if (auto it = entries_.find(key); it != entries_.end() && it->second.text == text) {
         return it->second.doc;
     }
-    ++state.parses;
+    ++parses_;
     std::shared_ptr<const nlohmann::json> doc;
     try {
         doc = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
     } catch (const nlohmann::json::exception& e) {
         // A syntax fault, and also a number too large for a double (1e400), which the library
         // reports as out of range rather than as a parse error.
-        state.entries.erase(key);
+        entries_.erase(key);
         errors.push_back({label, "", "", std::string("bad JSON: ") + e.what()});
         return nullptr;
     }
-    state.entries[key] = Entry{std::move(text), doc};
+    entries_[key] = Entry{std::move(text), doc};
     return doc;
 }
 
@@ -90,18 +75,6 @@ std::shared_ptr<const nlohmann::json> ContentCache::Load(const std::filesystem::
     for (const LoadError& e : errors)
         messages.push_back(e.ToString());
     return doc;
-}
-
-void ContentCache::Clear() {
-    State().entries.clear();
-}
-
-size_t ContentCache::size() {
-    return State().entries.size();
-}
-
-size_t ContentCache::parseCount() {
-    return State().parses;
 }
 
 }  // namespace host

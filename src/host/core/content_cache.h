@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,28 +17,45 @@ namespace host {
 
 class ContentCache {
   public:
+    // The one cache of the process.
+    static ContentCache& Current();
+
     // The parsed document of the JSON file at `path`, or nullptr with a LoadError naming
     // `label` (a file that cannot be opened or read, or that is not JSON). The file is read on
     // every call and its bytes compared with those of the kept document: a file that changed on
     // disk is parsed again, so the answer is always the file as it is now. A file that fails to
     // parse is dropped from the cache.
-    static std::shared_ptr<const nlohmann::json> Load(const std::filesystem::path& path,
-                                                      const std::string& label,
-                                                      std::vector<LoadError>& errors);
+    std::shared_ptr<const nlohmann::json> Load(const std::filesystem::path& path,
+                                               const std::string& label,
+                                               std::vector<LoadError>& errors);
     // The same, labelled with the path, for readers that keep their problems as lines of text
     // (scripts, profiles).
-    static std::shared_ptr<const nlohmann::json> Load(const std::filesystem::path& path,
-                                                      std::vector<std::string>& messages);
+    std::shared_ptr<const nlohmann::json> Load(const std::filesystem::path& path,
+                                               std::vector<std::string>& messages);
 
     // The whole file at `path` into `out`; false when it cannot be opened or read.
-    static bool ReadText(const std::filesystem::path& path, std::string& out);
+    bool ReadText(const std::filesystem::path& path, std::string& out) const;
 
     // Forgets every kept document.
-    static void Clear();
+    void Clear() { entries_.clear(); }
     // Documents kept now.
-    static size_t size();
+    size_t size() const { return entries_.size(); }
     // Parses done by Load since the process started (for tests and tools).
-    static size_t parseCount();
+    size_t parseCount() const { return parses_; }
+
+  private:
+    struct Entry {
+        std::string text;
+        std::shared_ptr<const nlohmann::json> doc;
+    };
+
+    ContentCache() = default;
+    ContentCache(const ContentCache&) = delete;
+    ContentCache& operator=(const ContentCache&) = delete;
+
+    // By path.
+    std::unordered_map<std::string, Entry> entries_;
+    size_t parses_ = 0;
 };
 
 }  // namespace host

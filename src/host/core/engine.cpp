@@ -1,6 +1,5 @@
 #include "host/core/engine.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cassert>
 
@@ -17,11 +16,6 @@ Engine* gCurrent = nullptr;
 uint64_t NextEngineId() {
     static std::atomic<uint64_t> next{1};
     return next.fetch_add(1);
-}
-
-std::vector<Engine::FrameStartHook>& FrameStartHooks() {
-    static std::vector<Engine::FrameStartHook> hooks;
-    return hooks;
 }
 
 }  // namespace
@@ -47,7 +41,8 @@ Engine::Engine() : id_(NextEngineId()), previous_(gCurrent) {
     scene_->SetName("Empty");
     gCurrent = this;
     // Trace lines carry the game time and frame of the running engine.
-    Trace::SetClock([this] { return std::make_pair(clock_.time(), clock_.frameCount()); });
+    Trace::Current().SetClock(
+        [this] { return std::make_pair(clock_.time(), clock_.frameCount()); });
 }
 
 Engine::~Engine() {
@@ -60,10 +55,10 @@ Engine::~Engine() {
     services_.clear();
     gCurrent = previous_;
     if (gCurrent == nullptr) {
-        Trace::SetClock({});
+        Trace::Current().SetClock({});
     } else {
         Engine* outer = gCurrent;
-        Trace::SetClock(
+        Trace::Current().SetClock(
             [outer] { return std::make_pair(outer->clock_.time(), outer->clock_.frameCount()); });
     }
 }
@@ -77,11 +72,6 @@ bool Engine::HasCurrent() {
     return gCurrent != nullptr;
 }
 
-void Engine::AddFrameStartHook(FrameStartHook hook) {
-    auto& hooks = FrameStartHooks();
-    if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
-}
-
 void Engine::RunPhase(FramePhase phase) {
     // A service made during a phase joins from the next one.
     const size_t n = services_.size();
@@ -92,9 +82,7 @@ void Engine::RunPhase(FramePhase phase) {
 void Engine::Frame(double realDelta) {
     inFrame_ = true;
     clock_.BeginFrame(realDelta);
-    // Platform callbacks arrive on the main loop, at the start of a frame.
-    for (const FrameStartHook hook : FrameStartHooks())
-        hook(clock_.unscaledTime());
+    RunPhase(FramePhase::PlatformCallbacks);
     RunPhase(FramePhase::FrameStart);
     scene_->RunPendingStarts();
     while (clock_.NextFixedStep()) {
@@ -127,7 +115,7 @@ std::vector<LoadError> Engine::LoadScene(const std::string& name) {
     const std::string label = "scenes/" + name + ".json";
     std::vector<LoadError> errors;
     Scene staging(*this, false);
-    if (const auto doc = ContentCache::Load(contentFolder_ / label, label, errors)) {
+    if (const auto doc = ContentCache::Current().Load(contentFolder_ / label, label, errors)) {
         SceneLoader loader(*this, staging, label);
         loader.LoadScene(*doc);
         errors = loader.errors();
@@ -142,7 +130,7 @@ std::vector<LoadError> Engine::LoadScene(const std::string& name) {
     scene_->SetName(name);
     scene_->AdoptAll(staging);
     Log::Info("Scene loaded: " + name);
-    Trace::Emit("scene", {{"name", name}});
+    Trace::Current().Emit("scene", {{"name", name}});
     return {};
 }
 
@@ -150,7 +138,7 @@ void Engine::LoadEmptyScene(const std::string& name) {
     RunPhase(FramePhase::SceneUnloading);
     scene_->Unload(false);
     scene_->SetName(name);
-    Trace::Emit("scene", {{"name", name}});
+    Trace::Current().Emit("scene", {{"name", name}});
 }
 
 SceneObject* Engine::LoadPrefab(const std::string& path, std::vector<LoadError>& errors) {
@@ -169,7 +157,7 @@ SceneObject* Engine::LoadPrefab(const std::string& path, std::vector<LoadError>&
     }
     // An unset entry marks a prefab being loaded, which catches a prefab that refers to itself.
     prefabs_[path] = Ref<SceneObject>();
-    const auto doc = ContentCache::Load(contentFolder_ / path, path, errors);
+    const auto doc = ContentCache::Current().Load(contentFolder_ / path, path, errors);
     if (doc == nullptr) {
         prefabs_.erase(path);
         return nullptr;

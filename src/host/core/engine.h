@@ -1,12 +1,15 @@
 // The engine: owns the clock, the running scene, the template store, the routine and Invoke
 // schedulers and the services, and runs one frame in this order:
-//   1. time advances            2. Start of newly active components
+//   1. time advances, then the PlatformCallbacks and FrameStart phases
+//   2. Start of newly active components
 //   3. physics steps: FixedUpdate, then trigger detection and dispatch
 //   4. Update                   5. routines whose wait is over, then operations scheduled by name
 //   6. tweens advance, then animators step   7. LateUpdate
 //   8. rendering (backend)      9. routines waiting for the end of the frame
 //   10. deferred destruction, then a requested scene load.
-// Game code reaches the running engine through Engine::Current().
+// Game code reaches the running engine through Engine::Current(), and every service through its
+// own X::Current() (docs/architecture.md, "Reaching a service"): an engine service of the running
+// engine (Input::Current(), Pools::Current(), ...) is this engine's Service<X>() behind it.
 #pragma once
 
 #include <cstdint>
@@ -26,15 +29,17 @@
 
 namespace host {
 
-// The points of the frame at which services do their work.
+// The points of the frame at which services do their work: a service that needs work at one of
+// them overrides OnPhase, and the frame loop names no service.
 enum class FramePhase {
-    FrameStart,      // after time advanced: input, platform callbacks on the main loop
-    PhysicsStep,     // after each FixedUpdate: trigger detection
-    Tweens,          // step 6
-    Animation,       // step 6, after the tweens: animators step (a clip wins over a tween)
-    Render,          // step 8
-    SceneUnloading,  // before the scene's objects are destroyed by a scene load
-    Quit,            // after OnApplicationQuit
+    PlatformCallbacks,  // after time advanced: platform SDK callbacks delivered on the main loop
+    FrameStart,         // then: input, clicks, file write outcomes
+    PhysicsStep,        // after each FixedUpdate: trigger detection
+    Tweens,             // step 6
+    Animation,          // step 6, after the tweens: animators step (a clip wins over a tween)
+    Render,             // step 8
+    SceneUnloading,     // before the scene's objects are destroyed by a scene load
+    Quit,               // after OnApplicationQuit
 };
 
 class EngineService {
@@ -68,7 +73,13 @@ class Engine {
     RoutineScheduler& routines() { return routines_; }
     InvokeScheduler& invokes() { return invokes_; }
 
-    // A service of the engine, made on first use (S must take Engine& in its constructor).
+    // The table behind the engine services' X::Current(). A service of this engine, made on first
+    // use (S must take Engine& in its constructor); FindService answers nullptr for one nobody made
+    // yet. Used directly only where a particular engine must be reached that may not be the running
+    // one: a component registering with its own scene's engine, a service made by another in the
+    // same engine, a backend setting up the engine it made before it runs. Everywhere else,
+    // X::Current(); FindService also where the service must not be made by asking (a component
+    // that goes away tells a service only if there is one).
     template <class S>
     S& Service() {
         // This thread's last answer for S, while it is for this engine: nearly every call comes
@@ -101,12 +112,6 @@ class Engine {
     SceneObject* LoadPrefab(const std::string& path, std::vector<LoadError>& errors);
     // The path a loaded prefab template root came from, or empty for any other object.
     std::string PrefabPathOf(const SceneObject& root) const;
-
-    // Work that the platform layer needs at the start of every frame of every engine, before the
-    // FrameStart services (platform SDK callbacks delivered on the main loop). The argument is the
-    // unscaled clock. Registered once per process, usually by a static registrar of the service.
-    using FrameStartHook = void (*)(double unscaledTime);
-    static void AddFrameStartHook(FrameStartHook hook);
 
     // True while the authoring mode runs the authoring steps of a file (host::AuthorFile, in
     // host/io/authoring.h): the game is not running then, and authoring tools may act.

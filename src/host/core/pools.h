@@ -25,6 +25,9 @@ class Pools : public EngineService {
   public:
     explicit Pools(Engine& engine);
 
+    // The pools of the running engine (made on first use).
+    static Pools& Current() { return Engine::Current().Service<Pools>(); }
+
     void OnPhase(FramePhase phase) override;
 
     // An active instance of `templ` under `parent` (a root when nullptr). A reused instance gets

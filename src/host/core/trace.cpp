@@ -8,15 +8,14 @@
 #include "host/core/log.h"
 
 namespace host {
-namespace {
 
-struct TraceState {
-    TraceState() {
+struct Trace::State {
+    State() {
         // Touch the log first so that it is built before, and so outlives, this state: the
         // destructor below still has to unhook its sink.
         Log::RemoveSink(0);
     }
-    ~TraceState() {
+    ~State() {
         if (logSinkId != 0) Log::RemoveSink(logSinkId);
     }
 
@@ -30,31 +29,17 @@ struct TraceState {
     // Set while a line is being written, so that a log line raised on the way (a failed write)
     // does not re-enter Emit.
     bool emitting = false;
+
+    bool Listening() const { return file.is_open() || !listeners.empty(); }
+    void UpdateLogSink();
+    void WriteLine(const nlohmann::ordered_json& line);
 };
 
-TraceState& State() {
-    static TraceState state;
-    return state;
-}
-
-bool Listening(const TraceState& s) {
-    return s.file.is_open() || !s.listeners.empty();
-}
+namespace {
 
 void ForwardLogLine(LogLevel level, std::string_view text) {
     if (level < LogLevel::Warning) return;
-    Trace::Emit("log", {{"level", LogLevelName(level)}, {"text", std::string(text)}});
-}
-
-// The log sink is only hooked while somebody listens, so an idle trace costs the log nothing.
-void UpdateLogSink() {
-    TraceState& s = State();
-    const bool listening = Listening(s);
-    if (listening && s.logSinkId == 0) s.logSinkId = Log::AddSink(ForwardLogLine);
-    if (!listening && s.logSinkId != 0) {
-        Log::RemoveSink(s.logSinkId);
-        s.logSinkId = 0;
-    }
+    Trace::Current().Emit("log", {{"level", LogLevelName(level)}, {"text", std::string(text)}});
 }
 
 bool IsReservedKey(std::string_view key) {
@@ -78,7 +63,29 @@ bool CheckFields(std::string_view ev, const nlohmann::ordered_json& fields) {
     return true;
 }
 
-void WriteLine(TraceState& s, const nlohmann::ordered_json& line) {
+}  // namespace
+
+Trace& Trace::Current() {
+    static Trace trace;
+    return trace;
+}
+
+Trace::Trace() : state_(std::make_unique<State>()) {}
+Trace::~Trace() = default;
+
+// The log sink is only hooked while somebody listens, so an idle trace costs the log nothing.
+void Trace::State::UpdateLogSink() {
+    State& s = *this;
+    const bool listening = s.Listening();
+    if (listening && s.logSinkId == 0) s.logSinkId = Log::AddSink(ForwardLogLine);
+    if (!listening && s.logSinkId != 0) {
+        Log::RemoveSink(s.logSinkId);
+        s.logSinkId = 0;
+    }
+}
+
+void Trace::State::WriteLine(const nlohmann::ordered_json& line) {
+    State& s = *this;
     s.file << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     if (++s.linesSinceFlush >= Trace::kFlushEveryLines) {
         s.file.flush();
@@ -89,11 +96,9 @@ void WriteLine(TraceState& s, const nlohmann::ordered_json& line) {
     s.file.close();
 }
 
-}  // namespace
-
 bool Trace::Open(const std::string& path) {
     Close();
-    TraceState& s = State();
+    State& s = *state_;
     s.file.open(path, std::ios::out | std::ios::trunc);
     if (!s.file.is_open()) {
         const int err = errno;
@@ -102,35 +107,35 @@ bool Trace::Open(const std::string& path) {
     }
     s.path = path;
     s.linesSinceFlush = 0;
-    UpdateLogSink();
+    state_->UpdateLogSink();
     return true;
 }
 
 void Trace::Close() {
-    TraceState& s = State();
+    State& s = *state_;
     if (s.file.is_open()) {
         s.file.flush();
         s.file.close();
     }
     s.path.clear();
-    UpdateLogSink();
+    state_->UpdateLogSink();
 }
 
-bool Trace::IsOpen() {
-    return State().file.is_open();
+bool Trace::IsOpen() const {
+    return state_->file.is_open();
 }
 
-bool Trace::IsListening() {
-    return Listening(State());
+bool Trace::IsListening() const {
+    return state_->Listening();
 }
 
 void Trace::SetClock(Clock clock) {
-    State().clock = std::move(clock);
+    state_->clock = std::move(clock);
 }
 
 void Trace::Emit(std::string_view ev, nlohmann::ordered_json fields) {
-    TraceState& s = State();
-    if (s.emitting || !Listening(s)) return;
+    State& s = *state_;
+    if (s.emitting || !s.Listening()) return;
     const bool keepFields = CheckFields(ev, fields);
 
     const auto [time, frame] = s.clock ? s.clock() : std::pair<double, long long>{0.0, 0};
@@ -144,30 +149,30 @@ void Trace::Emit(std::string_view ev, nlohmann::ordered_json fields) {
     }
 
     s.emitting = true;
-    if (s.file.is_open()) WriteLine(s, line);
+    if (s.file.is_open()) s.WriteLine(line);
     for (const auto& [id, listener] : s.listeners)
         listener(line);
     s.emitting = false;
 }
 
 int Trace::AddListener(Listener listener) {
-    TraceState& s = State();
+    State& s = *state_;
     const int id = ++s.lastListenerId;
     s.listeners.emplace_back(id, std::move(listener));
-    UpdateLogSink();
+    state_->UpdateLogSink();
     return id;
 }
 
 void Trace::RemoveListener(int id) {
-    std::erase_if(State().listeners, [id](const auto& entry) { return entry.first == id; });
-    UpdateLogSink();
+    std::erase_if(state_->listeners, [id](const auto& entry) { return entry.first == id; });
+    state_->UpdateLogSink();
 }
 
 TraceListening::TraceListening(Trace::Listener listener)
-    : id_(Trace::AddListener(std::move(listener))) {}
+    : id_(Trace::Current().AddListener(std::move(listener))) {}
 
 TraceListening::~TraceListening() {
-    Trace::RemoveListener(id_);
+    Trace::Current().RemoveListener(id_);
 }
 
 TraceCounter::TraceCounter()

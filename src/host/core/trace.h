@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,29 +31,42 @@ class Trace {
 
     static constexpr int kFlushEveryLines = 64;
 
+    // The one trace of the process.
+    static Trace& Current();
+
     // Opens (truncates) the trace file; a file already open is closed first. On failure the
     // error is logged with the path and the reason, and false is returned.
-    static bool Open(const std::string& path);
-    static void Close();
-    static bool IsOpen();
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const;
     // Whether an event emitted now is kept (a file is open or a listener listens): a caller
     // that emits often checks it first, so that an idle trace costs it no fields either.
-    static bool IsListening();
+    bool IsListening() const;
 
     // The engine installs its clock; without one (or after SetClock(nullptr)) every event reads
     // time 0, frame 0.
-    static void SetClock(Clock clock);
+    void SetClock(Clock clock);
 
     // Records one event. `fields` must be a JSON object (or empty); the keys "t", "f" and "ev"
     // belong to the line and are refused in it with a warning, as is a non-object.
-    static void Emit(std::string_view ev, nlohmann::ordered_json fields = {});
+    void Emit(std::string_view ev, nlohmann::ordered_json fields = {});
 
     // Sees every event as it is emitted, the whole line object ("t", "f" and "ev" included);
     // what it keeps of it is its own business. A listener must not add or remove listeners.
     using Listener = std::function<void(const nlohmann::ordered_json& line)>;
     // Returns the id that removes it again (never 0).
-    static int AddListener(Listener listener);
-    static void RemoveListener(int id);
+    int AddListener(Listener listener);
+    void RemoveListener(int id);
+
+  private:
+    struct State;
+
+    Trace();
+    ~Trace();
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+    std::unique_ptr<State> state_;
 };
 
 // Keeps a trace listener for as long as it lives.

@@ -99,7 +99,7 @@ AuthorReport AuthorFile(Engine& engine, const std::string& path) {
     if (out == original) return report;
     const std::string written = SceneWriter::Format(out);
     if (written == text) return report;
-    if (const Result<void> w = Files::WriteFileAtomically(file, written); !w.ok()) {
+    if (const Result<void> w = Files::Current().WriteFileAtomically(file, written); !w.ok()) {
         report.ok = false;
         report.errors.push_back(w.error());
         return report;

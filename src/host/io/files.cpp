@@ -28,29 +28,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a write reads on either thread. Made before FilesState (whose constructor reaches it), so
-// it outlives the I/O thread that FilesState ends.
+// What a write reads on either thread: the fault a test asked for.
 struct WriteControls {
     std::atomic<FileFailPoint> failPoint{FileFailPoint::None};
     std::atomic<bool> stop{false};
     std::atomic<size_t> bytesBefore{0};
 };
 
-// Set on the thread whose write a test's stop fault ended: from there on the write counts as
-// killed, so it removes nothing.
-thread_local bool stopped = false;
+// One write (or probe) on whichever thread runs it.
+struct WriteRun {
+    const WriteControls& controls;
+    // Set once a test's stop fault ended the write: from there on it counts as killed, so it
+    // removes nothing.
+    bool stopped = false;
+};
 
-WriteControls& Controls() {
-    static WriteControls controls;
-    return controls;
-}
+WriteOutcome AtomicWrite(const WriteControls& controls, const fs::path& file, std::string_view text,
+                         Backup backup);
 
-WriteOutcome AtomicWrite(const fs::path& file, std::string_view text, Backup backup);
+}  // namespace
 
-// Everything but the writer is main-thread state.
-struct FilesState {
-    FilesState() { Controls(); }
-
+// Everything but the controls and the writer is main-thread state.
+struct Files::State {
+    // First, so that it outlives the I/O thread, which reads it.
+    WriteControls controls;
     std::string folder;
     // The canonical folder, worked out when the folder is set, or why there is none.
     Result<fs::path> base = Failure{"the data folder is not set"};
@@ -72,27 +73,43 @@ struct FilesState {
     // Read attempts still to fail, by file (FailReadsForTests).
     std::map<fs::path, int> failingReads;
     // Last, so it is destroyed first: its thread finishes the queue and ends before the rest.
-    FileWriter writer{[](const fs::path& file, const std::string& text, Backup backup) {
-        return AtomicWrite(file, text, backup);
+    FileWriter writer{[this](const fs::path& file, const std::string& text, Backup backup) {
+        return AtomicWrite(controls, file, text, backup);
     }};
+
+    // The absolute, canonical path of a file in the data folder, or why there is none.
+    Result<fs::path> Resolve(std::string_view path) const;
+    // Moves the outcomes the writer has finished into `answered`.
+    void CollectFinished();
+    // Runs the `done` of the requests that `answer` selects (below).
+    enum class Answer { All, Ready, Due };
+    void Deliver(Answer answer);
+    // The start-up half of PrepareDataFolder once the folder takes files.
+    Result<void> HoldAndClean();
+    // One attempt at reading `file` (below).
+    Result<std::string> ReadOnce(const fs::path& file, bool& again);
+    // Stands in for a read the disk fails, when a test asked for one for this file.
+    bool ReadFailsForTests(const fs::path& file);
 };
 
-FilesState& State() {
-    static FilesState state;
-    return state;
-}
+namespace {
 
 // Delivers outcomes at the points of the frame the WriteDelivery rule names. Made in the running
 // engine by the first queued write.
 class WriteDeliveryService : public EngineService {
   public:
     explicit WriteDeliveryService(Engine& /*engine*/) {}
-    ~WriteDeliveryService() override { Files::FinishWrites(); }
+    ~WriteDeliveryService() override { Files::Current().FinishWrites(); }
+
+    static void MakeInRunningEngine() {
+        if (Engine::HasCurrent()) Engine::Current().Service<WriteDeliveryService>();
+    }
 
     void OnPhase(FramePhase phase) override {
-        if (phase == FramePhase::FrameStart) Files::DeliverWrites();
+        Files& files = Files::Current();
+        if (phase == FramePhase::FrameStart) files.DeliverWrites();
         // The next scene reads what the old one saved, and the trace shows the save first.
-        if (phase == FramePhase::SceneUnloading || phase == FramePhase::Quit) Files::FinishWrites();
+        if (phase == FramePhase::SceneUnloading || phase == FramePhase::Quit) files.FinishWrites();
     }
 };
 
@@ -110,10 +127,10 @@ std::string OsReason(int error) {
 
 // Stands in for a refusal by the OS at `point`, or for the process dying just before it, when
 // a test asked for one.
-bool FailsAt(FileFailPoint point, int error) {
-    if (Controls().failPoint.load() != point) return false;
-    stopped = Controls().stop.load();
-    errno = stopped ? ECANCELED : error;
+bool FailsAt(WriteRun& run, FileFailPoint point, int error) {
+    if (run.controls.failPoint.load() != point) return false;
+    run.stopped = run.controls.stop.load();
+    errno = run.stopped ? ECANCELED : error;
     return true;
 }
 
@@ -131,8 +148,10 @@ Result<fs::path> Canonical(const std::string& folder) {
     return base;
 }
 
-Result<fs::path> Resolve(std::string_view path) {
-    const FilesState& s = State();
+}  // namespace
+
+Result<fs::path> Files::State::Resolve(std::string_view path) const {
+    const State& s = *this;
     if (s.folder.empty()) {
         return Failure{"cannot use '" + std::string(path) + "': the data folder is not set"};
     }
@@ -151,24 +170,26 @@ Result<fs::path> Resolve(std::string_view path) {
     return target;
 }
 
-bool WriteFully(int fd, std::string_view text) {
+namespace {
+
+bool WriteFully(WriteRun& run, int fd, std::string_view text) {
     // A test's fault at Write lets the first bytes through, as a short write would.
-    const bool faulty = Controls().failPoint.load() == FileFailPoint::Write;
-    if (faulty) text = text.substr(0, std::min(Controls().bytesBefore.load(), text.size()));
+    const bool faulty = run.controls.failPoint.load() == FileFailPoint::Write;
+    if (faulty) text = text.substr(0, std::min(run.controls.bytesBefore.load(), text.size()));
     while (!text.empty()) {
         const ssize_t n = ::write(fd, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         text.remove_prefix(static_cast<size_t>(n));
     }
-    return !FailsAt(FileFailPoint::Write, ENOSPC);
+    return !FailsAt(run, FileFailPoint::Write, ENOSPC);
 }
 
 // Makes a new name inside `folder` durable. The new file is already in place when this runs,
 // so a failure here is only a warning (returned, since this may run on the I/O thread, which
 // does not log), not a failed write.
-std::string SyncFolder(const fs::path& folder) {
-    const int fd = FailsAt(FileFailPoint::FolderSync, EIO)
+std::string SyncFolder(WriteRun& run, const fs::path& folder) {
+    const int fd = FailsAt(run, FileFailPoint::FolderSync, EIO)
                        ? -1
                        : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0 && ::fsync(fd) == 0) {
@@ -186,24 +207,24 @@ Failure WriteFailure(const fs::path& file, int error) {
 
 // Removes a temporary file that will not be renamed into place (unless a test stopped the
 // write, which then counts as killed).
-Failure Abandon(const fs::path& temp, const fs::path& file, int error) {
-    if (!stopped) ::unlink(temp.c_str());
+Failure Abandon(const WriteRun& run, const fs::path& temp, const fs::path& file, int error) {
+    if (!run.stopped) ::unlink(temp.c_str());
     return WriteFailure(file, error);
 }
 
 // Writes `text` to a new temporary file next to `file` and syncs it; returns its path, or the
 // failure with the temporary file already removed.
-Result<fs::path> WriteTemp(const fs::path& file, std::string_view text) {
+Result<fs::path> WriteTemp(WriteRun& run, const fs::path& file, std::string_view text) {
     fs::path temp;
-    const int fd = FailsAt(FileFailPoint::Open, EACCES) ? -1 : TempFiles::Create(file, temp);
+    const int fd = FailsAt(run, FileFailPoint::Open, EACCES) ? -1 : TempFiles::Create(file, temp);
     if (fd < 0) return WriteFailure(file, errno);
-    if (!WriteFully(fd, text) || FailsAt(FileFailPoint::Sync, EIO) || ::fsync(fd) != 0 ||
-        FailsAt(FileFailPoint::Close, EIO)) {
+    if (!WriteFully(run, fd, text) || FailsAt(run, FileFailPoint::Sync, EIO) || ::fsync(fd) != 0 ||
+        FailsAt(run, FileFailPoint::Close, EIO)) {
         const int error = errno;
         ::close(fd);
-        return Abandon(temp, file, error);
+        return Abandon(run, temp, file, error);
     }
-    if (::close(fd) != 0) return Abandon(temp, file, errno);
+    if (::close(fd) != 0) return Abandon(run, temp, file, errno);
     return temp;
 }
 
@@ -256,8 +277,9 @@ Existing Compare(const fs::path& file, std::string_view text) {
 
 // The whole write of `text` over `file`, on whichever thread runs it; touches only the file
 // system and the write controls.
-WriteOutcome AtomicWrite(const fs::path& file, std::string_view text, Backup backup) {
-    stopped = false;
+WriteOutcome AtomicWrite(const WriteControls& controls, const fs::path& file, std::string_view text,
+                         Backup backup) {
+    WriteRun run{controls};
     const fs::path folder = file.parent_path();
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -269,71 +291,22 @@ WriteOutcome AtomicWrite(const fs::path& file, std::string_view text, Backup bac
     // A file that already holds the text is left as it is, which spares the disk flush.
     const Existing existing = Compare(file, text);
     if (existing == Existing::Same) return {};
-    const Result<fs::path> temp = WriteTemp(file, text);
+    const Result<fs::path> temp = WriteTemp(run, file, text);
     if (!temp.ok()) return {Failure{temp.error()}, {}};
     // Only a name the folder did not hold yet needs the folder synced after the rename.
     const bool replaces = existing == Existing::Other;
     const std::string backupWarning =
         replaces && backup == Backup::KeepPrevious ? KeepBackup(file) : std::string();
-    if (FailsAt(FileFailPoint::Rename, EIO) || ::rename(temp.value().c_str(), file.c_str()) != 0) {
-        return {Abandon(temp.value(), file, errno), backupWarning};
+    if (FailsAt(run, FileFailPoint::Rename, EIO) ||
+        ::rename(temp.value().c_str(), file.c_str()) != 0) {
+        return {Abandon(run, temp.value(), file, errno), backupWarning};
     }
     if (replaces) return {{}, backupWarning};
-    return {{}, SyncFolder(folder)};
+    return {{}, SyncFolder(run, folder)};
 }
 
 long long CurrentFrame() {
     return Engine::HasCurrent() ? Engine::Current().clock().frameCount() : 0;
-}
-
-// Moves the outcomes the writer has finished into `answered`.
-void CollectFinished(FilesState& s) {
-    for (FileWriter::Finished& finished : s.writer.TakeFinished()) {
-        bool first = true;
-        for (const uint64_t id : finished.requests) {
-            WriteOutcome outcome{finished.outcome.result, first ? finished.outcome.warning : ""};
-            s.answered.emplace(id, std::move(outcome));
-            first = false;
-        }
-    }
-}
-
-// Which waiting requests a delivery answers.
-enum class Answer { All, Ready, Due };
-
-// Runs the `done` of the requests that `answer` selects, oldest request first. A `Due` request
-// whose write is still running is waited for, so that it is answered on its frame whatever the
-// disk's speed. Each is taken out before it runs, so a `done` may queue or flush writes itself.
-void Deliver(Answer answer) {
-    FilesState& s = State();
-    for (auto& [done, result] : std::exchange(s.refused, {})) {
-        if (done) done(result);
-    }
-    if (answer == Answer::All) s.writer.WaitIdle();
-    CollectFinished(s);
-    const long long frame = CurrentFrame();
-    std::vector<uint64_t> ids;
-    for (const auto& [id, request] : s.waiting) {
-        if (answer == Answer::Due && request.dueFrame > frame) continue;
-        if (answer == Answer::Ready && !s.answered.contains(id)) continue;
-        ids.push_back(id);
-    }
-    for (const uint64_t id : ids) {
-        auto it = s.waiting.find(id);
-        if (it == s.waiting.end()) continue;
-        if (!s.answered.contains(id)) {
-            s.writer.WaitFor(it->second.file);
-            CollectFinished(s);
-        }
-        // Never answered without an outcome of its own (it cannot be missing after the wait).
-        if (!s.answered.contains(id)) continue;
-        const WriteOutcome outcome = std::move(s.answered[id]);
-        s.answered.erase(id);
-        const Files::WriteDone done = std::move(it->second.done);
-        s.waiting.erase(it);
-        if (!outcome.warning.empty()) Log::Warning(outcome.warning);
-        if (done) done(outcome.result);
-    }
 }
 
 bool IsPlainName(std::string_view tag) {
@@ -346,10 +319,59 @@ bool IsPlainName(std::string_view tag) {
     return true;
 }
 
-// The start-up half of PrepareDataFolder once the folder takes files: the folder's lock, then
-// the temporary files of dead processes, which only the lock's holder may remove (another game
-// could be writing them).
-Result<void> HoldAndClean(FilesState& s) {
+}  // namespace
+
+void Files::State::CollectFinished() {
+    State& s = *this;
+    for (FileWriter::Finished& finished : s.writer.TakeFinished()) {
+        bool first = true;
+        for (const uint64_t id : finished.requests) {
+            WriteOutcome outcome{finished.outcome.result, first ? finished.outcome.warning : ""};
+            s.answered.emplace(id, std::move(outcome));
+            first = false;
+        }
+    }
+}
+
+// Oldest request first. A `Due` request whose write is still running is waited for, so that it
+// is answered on its frame whatever the disk's speed. Each is taken out before it runs, so a
+// `done` may queue or flush writes itself.
+void Files::State::Deliver(Answer answer) {
+    State& s = *this;
+    for (auto& [done, result] : std::exchange(s.refused, {})) {
+        if (done) done(result);
+    }
+    if (answer == Answer::All) s.writer.WaitIdle();
+    s.CollectFinished();
+    const long long frame = CurrentFrame();
+    std::vector<uint64_t> ids;
+    for (const auto& [id, request] : s.waiting) {
+        if (answer == Answer::Due && request.dueFrame > frame) continue;
+        if (answer == Answer::Ready && !s.answered.contains(id)) continue;
+        ids.push_back(id);
+    }
+    for (const uint64_t id : ids) {
+        auto it = s.waiting.find(id);
+        if (it == s.waiting.end()) continue;
+        if (!s.answered.contains(id)) {
+            s.writer.WaitFor(it->second.file);
+            s.CollectFinished();
+        }
+        // Never answered without an outcome of its own (it cannot be missing after the wait).
+        if (!s.answered.contains(id)) continue;
+        const WriteOutcome outcome = std::move(s.answered[id]);
+        s.answered.erase(id);
+        const Files::WriteDone done = std::move(it->second.done);
+        s.waiting.erase(it);
+        if (!outcome.warning.empty()) Log::Warning(outcome.warning);
+        if (done) done(outcome.result);
+    }
+}
+
+// The folder's lock, then the temporary files of dead processes, which only the lock's holder may
+// remove (another game could be writing them).
+Result<void> Files::State::HoldAndClean() {
+    State& s = *this;
     if (!s.lock) {
         Result<FolderLock> lock = FolderLock::Acquire(fs::path(s.folder));
         if (!lock.ok()) return Failure{lock.error()};
@@ -367,10 +389,16 @@ Result<void> HoldAndClean(FilesState& s) {
     return {};
 }
 
-}  // namespace
+Files& Files::Current() {
+    static Files files;
+    return files;
+}
+
+Files::Files() : state_(std::make_unique<State>()) {}
+Files::~Files() = default;
 
 void Files::SetDataFolder(std::string_view folder) {
-    FilesState& s = State();
+    State& s = *state_;
     // A queued write belongs to the folder it was asked for (which a test may be about to remove).
     s.writer.WaitIdle();
     // The folder in use changes, so the game no longer holds the earlier one.
@@ -391,12 +419,12 @@ void Files::SetDataFolder(std::string_view folder) {
     s.base = Canonical(text);
 }
 
-const std::string& Files::DataFolder() {
-    return State().folder;
+const std::string& Files::DataFolder() const {
+    return state_->folder;
 }
 
 Result<void> Files::PrepareDataFolder() {
-    FilesState& s = State();
+    State& s = *state_;
     if (s.folder.empty()) return Failure{"no data folder is set"};
     const fs::path folder(s.folder);
     std::error_code ec;
@@ -411,14 +439,15 @@ Result<void> Files::PrepareDataFolder() {
     // Proven by doing: only a new file shows that the folder takes files (permissions, a
     // read-only mount, no space left all show here, root or not).
     fs::path probe;
-    const int fd = FailsAt(FileFailPoint::Open, EACCES)
+    WriteRun run{s.controls};
+    const int fd = FailsAt(run, FileFailPoint::Open, EACCES)
                        ? -1
                        : TempFiles::Create(folder / "write-probe", probe);
     if (fd < 0) {
         return Failure{"cannot write in the data folder " + Quoted(folder) + ": " +
                        OsReason(errno)};
     }
-    const bool written = WriteFully(fd, "x");
+    const bool written = WriteFully(run, fd, "x");
     const int error = errno;
     ::close(fd);
     ::unlink(probe.c_str());
@@ -426,22 +455,19 @@ Result<void> Files::PrepareDataFolder() {
         return Failure{"cannot write in the data folder " + Quoted(folder) + ": " +
                        OsReason(error)};
     }
-    return HoldAndClean(s);
+    return s.HoldAndClean();
 }
 
-bool Files::Exists(std::string_view path) {
-    const Result<fs::path> target = Resolve(path);
+bool Files::Exists(std::string_view path) const {
+    const Result<fs::path> target = state_->Resolve(path);
     if (!target.ok()) return false;
-    if (State().writer.PendingText(target.value())) return true;
+    if (state_->writer.PendingText(target.value())) return true;
     std::error_code ec;
     return fs::exists(target.value(), ec);
 }
 
-namespace {
-
-// Stands in for a read the disk fails, when a test asked for one for this file.
-bool ReadFailsForTests(const fs::path& file) {
-    auto& failing = State().failingReads;
+bool Files::State::ReadFailsForTests(const fs::path& file) {
+    auto& failing = failingReads;
     const auto it = failing.find(file);
     if (it == failing.end()) return false;
     if (--it->second <= 0) failing.erase(it);
@@ -449,9 +475,9 @@ bool ReadFailsForTests(const fs::path& file) {
     return true;
 }
 
-// One attempt at reading `file`. `again` is set when another attempt may succeed: the OS failed
-// the open or a read, for another reason than the file being absent.
-Result<std::string> ReadOnce(const fs::path& file, bool& again) {
+// `again` is set when another attempt may succeed: the OS failed the open or a read, for another
+// reason than the file being absent.
+Result<std::string> Files::State::ReadOnce(const fs::path& file, bool& again) {
     again = false;
     // Opened without blocking, so that a FIFO in the file's place cannot hang the game; only a
     // regular file is read.
@@ -485,77 +511,76 @@ Result<std::string> ReadOnce(const fs::path& file, bool& again) {
     return text;
 }
 
-}  // namespace
-
 Result<std::string> Files::ReadAllText(std::string_view path) {
-    const Result<fs::path> target = Resolve(path);
+    const Result<fs::path> target = state_->Resolve(path);
     if (!target.ok()) return Failure{target.error()};
     const fs::path& file = target.value();
-    if (std::optional<std::string> pending = State().writer.PendingText(file)) {
+    if (std::optional<std::string> pending = state_->writer.PendingText(file)) {
         return std::move(*pending);
     }
     // A failing disk sector or a busy network mount often reads on a later try; a save must not
     // be taken for lost on one error.
     constexpr std::chrono::milliseconds kPause{10};
     bool again = false;
-    Result<std::string> text = ReadOnce(file, again);
+    Result<std::string> text = state_->ReadOnce(file, again);
     for (int attempt = 1; !text.ok() && again && attempt < kReadAttempts; ++attempt) {
         std::this_thread::sleep_for(kPause);
-        text = ReadOnce(file, again);
+        text = state_->ReadOnce(file, again);
     }
     return text;
 }
 
-std::string Files::BackupOf(std::string_view path) {
+std::string Files::BackupOf(std::string_view path) const {
     return std::string(path) + ".bak";
 }
 
 Result<void> Files::WriteAllText(std::string_view path, std::string_view text, Backup backup) {
-    const Result<fs::path> target = Resolve(path);
+    const Result<fs::path> target = state_->Resolve(path);
     if (!target.ok()) return Failure{target.error()};
-    State().writer.WaitFor(target.value());
-    const WriteOutcome outcome = AtomicWrite(target.value(), text, backup);
+    state_->writer.WaitFor(target.value());
+    const WriteOutcome outcome = AtomicWrite(state_->controls, target.value(), text, backup);
     if (!outcome.warning.empty()) Log::Warning(outcome.warning);
     return outcome.result;
 }
 
 Result<void> Files::WriteFileAtomically(const std::filesystem::path& file, std::string_view text) {
-    const WriteOutcome outcome = AtomicWrite(file, text, Backup::None);
+    const WriteOutcome outcome = AtomicWrite(state_->controls, file, text, Backup::None);
     if (!outcome.warning.empty()) Log::Warning(outcome.warning);
     return outcome.result;
 }
 
 void Files::WriteAllTextLater(std::string_view path, std::string text, WriteDone done,
                               Backup backup) {
-    FilesState& s = State();
-    if (Engine::HasCurrent()) Engine::Current().Service<WriteDeliveryService>();
-    Result<fs::path> target = Resolve(path);
+    State& s = *state_;
+    WriteDeliveryService::MakeInRunningEngine();
+    Result<fs::path> target = s.Resolve(path);
     if (!target.ok()) {
         s.refused.emplace_back(std::move(done), Failure{target.error()});
         return;
     }
     fs::path file = target.value();
     const uint64_t id = s.writer.Submit(std::move(target).value(), std::move(text), backup);
-    s.waiting.emplace(id, FilesState::Waiting{std::move(done), std::move(file),
-                                              CurrentFrame() + kAnswerAfterFrames});
+    s.waiting.emplace(
+        id, State::Waiting{std::move(done), std::move(file), CurrentFrame() + kAnswerAfterFrames});
 }
 
 void Files::FinishWrites() {
-    Deliver(Answer::All);
+    state_->Deliver(State::Answer::All);
 }
 
 void Files::DeliverWrites() {
-    Deliver(State().delivery == WriteDelivery::AfterFixedFrames ? Answer::Due : Answer::Ready);
+    state_->Deliver(state_->delivery == WriteDelivery::AfterFixedFrames ? State::Answer::Due
+                                                                        : State::Answer::Ready);
 }
 
 void Files::SetWriteDelivery(WriteDelivery delivery) {
-    State().delivery = delivery;
+    state_->delivery = delivery;
 }
 
 Result<void> Files::Delete(std::string_view path) {
-    const Result<fs::path> target = Resolve(path);
+    const Result<fs::path> target = state_->Resolve(path);
     if (!target.ok()) return Failure{target.error()};
-    State().writer.WaitFor(target.value());
+    state_->writer.WaitFor(target.value());
     if (::unlink(target.value().c_str()) == 0 || errno == ENOENT) return {};
     return Failure{"cannot delete " + Quoted(target.value()) + ": " + OsReason(errno)};
 }
@@ -565,10 +590,10 @@ Result<std::string> Files::MoveAside(std::string_view path, std::string_view tag
         return Failure{"cannot move '" + std::string(path) + "' aside: the tag '" +
                        std::string(tag) + "' is not a plain name"};
     }
-    const Result<fs::path> target = Resolve(path);
+    const Result<fs::path> target = state_->Resolve(path);
     if (!target.ok()) return Failure{target.error()};
     const fs::path& file = target.value();
-    State().writer.WaitFor(file);
+    state_->writer.WaitFor(file);
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(file, ec))) {
         return Failure{"cannot move " + Quoted(file) + " aside: " + OsReason(ENOENT)};
@@ -578,7 +603,8 @@ Result<std::string> Files::MoveAside(std::string_view path, std::string_view tag
     for (int n = 1; n <= kMaxSiblings; ++n) {
         const fs::path aside = file.parent_path() / (stem + std::to_string(n));
         if (fs::exists(fs::symlink_status(aside, ec))) continue;
-        if (FailsAt(FileFailPoint::MoveAside, EACCES) ||
+        WriteRun run{state_->controls};
+        if (FailsAt(run, FileFailPoint::MoveAside, EACCES) ||
             ::rename(file.c_str(), aside.c_str()) != 0) {
             return Failure{"cannot move " + Quoted(file) + " aside: " + OsReason(errno)};
         }
@@ -593,18 +619,19 @@ void Files::SetFailPointForTests(FileFailPoint point) {
 }
 
 void Files::SetFaultForTests(const FileFault& fault) {
-    Controls().stop.store(fault.stop);
-    Controls().bytesBefore.store(fault.bytesBefore);
-    Controls().failPoint.store(fault.point);
+    WriteControls& controls = state_->controls;
+    controls.stop.store(fault.stop);
+    controls.bytesBefore.store(fault.bytesBefore);
+    controls.failPoint.store(fault.point);
 }
 
 void Files::FailReadsForTests(std::string_view path, int attempts) {
-    const Result<fs::path> target = Resolve(path);
+    const Result<fs::path> target = state_->Resolve(path);
     if (!target.ok()) return;
     if (attempts > 0) {
-        State().failingReads[target.value()] = attempts;
+        state_->failingReads[target.value()] = attempts;
     } else {
-        State().failingReads.erase(target.value());
+        state_->failingReads.erase(target.value());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,9 @@ class Files {
     // millisecond of a headless run at 5,000 times real time, which a flush rarely outlasts.
     static constexpr long long kAnswerAfterFrames = 300;
 
+    // The one data folder of the process and its writes.
+    static Files& Current();
+
     // Paths given to the operations below are either relative to the data folder, or absolute
     // and inside it (so `DataFolder() + "/PlayerData.save"` works). A path that leads outside
     // the folder (through "..", an absolute path elsewhere, or a symbolic link) is refused with
@@ -78,9 +82,9 @@ class Files {
     // not exist yet: the first write creates it (PrepareDataFolder checks it up front). Its
     // canonical form is worked out here once, not at every file operation. Writes still queued
     // for the earlier folder are finished first (their outcomes are delivered as usual).
-    static void SetDataFolder(std::string_view folder);
+    void SetDataFolder(std::string_view folder);
     // The folder as it was set, or empty when none is.
-    static const std::string& DataFolder();
+    const std::string& DataFolder() const;
 
     // Makes sure the game can keep its progress, at start-up: creates the folder (and missing
     // parents), proves it writable by creating and removing a probe file, and takes the
@@ -92,20 +96,20 @@ class Files {
     // or lies under one, a parent cannot be made, the folder refuses new files (read-only,
     // full, no permission), or another running game holds its lock. Calling it again for the
     // same folder keeps the lock and cleans up again.
-    static Result<void> PrepareDataFolder();
+    Result<void> PrepareDataFolder();
 
     // True for an existing file or folder, or one a queued write is about to create; false for
     // a refused path.
-    static bool Exists(std::string_view path);
+    bool Exists(std::string_view path) const;
     // The file's text; while a write of it is queued or running, the text that write leaves.
     // A read the OS fails (EIO, say) is tried again, kReadAttempts times in all with a short
     // pause between, before the error is returned; a missing file or one that is not a regular
     // file fails at once. A failed read changes nothing on disk.
-    static Result<std::string> ReadAllText(std::string_view path);
+    Result<std::string> ReadAllText(std::string_view path);
     static constexpr int kReadAttempts = 3;
 
     // The path of the backup that Backup::KeepPrevious keeps of `path`: "<path>.bak".
-    static std::string BackupOf(std::string_view path);
+    std::string BackupOf(std::string_view path) const;
 
     // Replaces the file with `text` atomically: the text goes to a temporary file in the same
     // folder, is flushed and synced, and then renamed over the target. Missing parent folders
@@ -120,14 +124,13 @@ class Files {
     // never a torn or missing file (the file system commits the swap within its journal
     // interval, or with the next sync). That saves one disk flush on every periodic save.
     // It runs on the calling thread, after any queued write of the same file.
-    static Result<void> WriteAllText(std::string_view path, std::string_view text,
-                                     Backup backup = Backup::None);
+    Result<void> WriteAllText(std::string_view path, std::string_view text,
+                              Backup backup = Backup::None);
 
     // The same atomic replacement for a file outside the data folder, for tools that rewrite
     // content files (the authoring mode): `file` is taken as it is, unchecked, so the caller
     // decides which paths are allowed. No backup is kept.
-    static Result<void> WriteFileAtomically(const std::filesystem::path& file,
-                                            std::string_view text);
+    Result<void> WriteFileAtomically(const std::filesystem::path& file, std::string_view text);
 
     // The result of a write queued with WriteAllTextLater; runs on the main thread.
     using WriteDone = std::function<void(const Result<void>&)>;
@@ -139,34 +142,44 @@ class Files {
     // replaced, and its `done` receives the outcome of the write that replaced it. From the
     // request on, Exists and ReadAllText see the new text; WriteAllText, Delete and MoveAside
     // of that file first wait for it. A folder-sync or backup warning is logged at delivery.
-    static void WriteAllTextLater(std::string_view path, std::string text, WriteDone done,
-                                  Backup backup = Backup::None);
+    void WriteAllTextLater(std::string_view path, std::string text, WriteDone done,
+                           Backup backup = Backup::None);
     // Waits until the I/O thread has written everything queued, then delivers every outcome.
     // Main thread only. Quitting and scene loads run it; tests and tools call it to flush.
-    static void FinishWrites();
+    void FinishWrites();
     // Delivers outcomes as a frame start does under the current WriteDelivery.
-    static void DeliverWrites();
-    static void SetWriteDelivery(WriteDelivery delivery);
+    void DeliverWrites();
+    void SetWriteDelivery(WriteDelivery delivery);
 
     // Removes a file. A file that is already absent is not an error.
-    static Result<void> Delete(std::string_view path);
+    Result<void> Delete(std::string_view path);
 
     // Keeps a file that cannot be used (a corrupt save, say) by renaming it to the first free
     // sibling name "<name>.<tag>-<n>", n = 1, 2, ... ("PlayerData.save.corrupt-1"), and returns
     // the new file's absolute path. `tag` is a plain name: letters, digits, '-' and '_'.
-    static Result<std::string> MoveAside(std::string_view path, std::string_view tag);
+    Result<std::string> MoveAside(std::string_view path, std::string_view tag);
 
     // Makes the next whole-file writes, and the probe of PrepareDataFolder, fail at `point`
     // (None turns it off again); for tests. Queued writes read it when they run, so a test
     // flushes with FinishWrites before it changes the point.
-    static void SetFailPointForTests(FileFailPoint point);
+    void SetFailPointForTests(FileFailPoint point);
     // The same with a stop or a short write (FileFault); SetFailPointForTests(p) is
     // SetFaultForTests({p}).
-    static void SetFaultForTests(const FileFault& fault);
+    void SetFaultForTests(const FileFault& fault);
     // Makes the next `attempts` reads of the file at `path` fail as if the disk had returned EIO
     // (0 turns it off); for tests. Every attempt counts, so kReadAttempts of them fail one whole
     // ReadAllText.
-    static void FailReadsForTests(std::string_view path, int attempts);
+    void FailReadsForTests(std::string_view path, int attempts);
+
+  private:
+    struct State;
+
+    Files();
+    ~Files();
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace host

@@ -13,21 +13,6 @@ namespace {
 
 using Values = std::map<std::string, int, std::less<>>;
 
-struct PrefsState {
-    Values values;
-    bool loaded = false;
-    // The data folder `values` was read from.
-    std::string folder;
-    // Set when the file could not be used and could not be kept aside either: the tag to keep
-    // it aside under, which every write tries first, so the file is never replaced unseen.
-    std::string stuckTag;
-};
-
-PrefsState& State() {
-    static PrefsState state;
-    return state;
-}
-
 bool FitsInt(const nlohmann::json& value) {
     if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= INT_MAX;
     if (!value.is_number_integer()) return false;
@@ -57,66 +42,7 @@ bool IsUtf8(std::string_view key) {
 }
 
 std::string FilePath() {
-    return Files::DataFolder() + "/" + Prefs::kFileName;
-}
-
-// Keeps an unusable file from being replaced by the next change: it is renamed aside under
-// `tag` ("corrupt", "unreadable"), or, when even that fails, every write tries again first.
-void KeepAside(const std::string& tag, const std::string& problem) {
-    const Result<std::string> aside = Files::MoveAside(Prefs::kFileName, tag);
-    std::string report = "preferences file '" + FilePath() + "' is unusable (" + problem +
-                         "); starting with empty preferences";
-    if (aside.ok()) {
-        report += ", the file is kept as '" + aside.value() + "'";
-    } else {
-        State().stuckTag = tag;
-        report += ", and it could not be kept aside (" + aside.error() +
-                  "): no change is stored until it is";
-    }
-    Log::Warning(report);
-}
-
-Values Load() {
-    State().stuckTag.clear();
-    if (!Files::Exists(Prefs::kFileName)) return {};
-    // Files tries a failed read again; one that still fails is not taken for an empty store.
-    const Result<std::string> text = Files::ReadAllText(Prefs::kFileName);
-    if (!text.ok()) {
-        KeepAside("unreadable", text.error());
-        return {};
-    }
-    Result<Values> values = Parse(text.value());
-    if (!values.ok()) {
-        KeepAside("corrupt", values.error());
-        return {};
-    }
-    return std::move(values).value();
-}
-
-// False while an unusable file that could not be kept aside is still in the way.
-Result<void> Unblocked() {
-    PrefsState& s = State();
-    if (s.stuckTag.empty() || !Files::Exists(Prefs::kFileName)) {
-        s.stuckTag.clear();
-        return {};
-    }
-    const Result<std::string> aside = Files::MoveAside(Prefs::kFileName, s.stuckTag);
-    if (!aside.ok()) {
-        return Failure{"the unusable file '" + FilePath() +
-                       "' could not be kept aside: " + aside.error()};
-    }
-    Log::Warning("preferences file '" + FilePath() + "' is kept as '" + aside.value() + "'");
-    s.stuckTag.clear();
-    return {};
-}
-
-Values& Current() {
-    PrefsState& s = State();
-    if (s.loaded && s.folder == Files::DataFolder()) return s.values;
-    s.folder = Files::DataFolder();
-    s.values = Load();
-    s.loaded = true;
-    return s.values;
+    return Files::Current().DataFolder() + "/" + Prefs::kFileName;
 }
 
 std::string Text(const Values& values) {
@@ -126,22 +52,110 @@ std::string Text(const Values& values) {
     return json.dump();
 }
 
-// Hands the store to the file writer after a change; the setters return nothing, so a failure
-// is reported in the log when the outcome arrives.
-void Store() {
+}  // namespace
+
+struct Prefs::State {
+    Values values;
+    bool loaded = false;
+    // The data folder `values` was read from.
+    std::string folder;
+    // Set when the file could not be used and could not be kept aside either: the tag to keep
+    // it aside under, which every write tries first, so the file is never replaced unseen.
+    std::string stuckTag;
+
+    // The values, read first when the store was not read yet or the data folder has changed.
+    Values& Read();
+    // Hands the store to the file writer after a change; the setters return nothing, so a
+    // failure is reported in the log when the outcome arrives.
+    void Store();
+    // False while an unusable file that could not be kept aside is still in the way.
+    Result<void> Unblocked();
+
+  private:
+    Values Load();
+    void KeepAside(const std::string& tag, const std::string& problem);
+};
+
+// Keeps an unusable file from being replaced by the next change: it is renamed aside under
+// `tag` ("corrupt", "unreadable"), or, when even that fails, every write tries again first.
+void Prefs::State::KeepAside(const std::string& tag, const std::string& problem) {
+    const Result<std::string> aside = Files::Current().MoveAside(Prefs::kFileName, tag);
+    std::string report = "preferences file '" + FilePath() + "' is unusable (" + problem +
+                         "); starting with empty preferences";
+    if (aside.ok()) {
+        report += ", the file is kept as '" + aside.value() + "'";
+    } else {
+        stuckTag = tag;
+        report += ", and it could not be kept aside (" + aside.error() +
+                  "): no change is stored until it is";
+    }
+    Log::Warning(report);
+}
+
+Values Prefs::State::Load() {
+    stuckTag.clear();
+    Files& files = Files::Current();
+    if (!files.Exists(Prefs::kFileName)) return {};
+    // Files tries a failed read again; one that still fails is not taken for an empty store.
+    const Result<std::string> text = files.ReadAllText(Prefs::kFileName);
+    if (!text.ok()) {
+        KeepAside("unreadable", text.error());
+        return {};
+    }
+    Result<Values> parsed = Parse(text.value());
+    if (!parsed.ok()) {
+        KeepAside("corrupt", parsed.error());
+        return {};
+    }
+    return std::move(parsed).value();
+}
+
+Result<void> Prefs::State::Unblocked() {
+    Files& files = Files::Current();
+    if (stuckTag.empty() || !files.Exists(Prefs::kFileName)) {
+        stuckTag.clear();
+        return {};
+    }
+    const Result<std::string> aside = files.MoveAside(Prefs::kFileName, stuckTag);
+    if (!aside.ok()) {
+        return Failure{"the unusable file '" + FilePath() +
+                       "' could not be kept aside: " + aside.error()};
+    }
+    Log::Warning("preferences file '" + FilePath() + "' is kept as '" + aside.value() + "'");
+    stuckTag.clear();
+    return {};
+}
+
+Values& Prefs::State::Read() {
+    const std::string& dataFolder = Files::Current().DataFolder();
+    if (loaded && folder == dataFolder) return values;
+    folder = dataFolder;
+    values = Load();
+    loaded = true;
+    return values;
+}
+
+void Prefs::State::Store() {
     if (const Result<void> free = Unblocked(); !free.ok()) {
         Log::Error("cannot save preferences: " + free.error());
         return;
     }
-    Files::WriteAllTextLater(Prefs::kFileName, Text(Current()), [](const Result<void>& saved) {
-        if (!saved.ok()) Log::Error("cannot save preferences: " + saved.error());
-    });
+    Files::Current().WriteAllTextLater(
+        Prefs::kFileName, Text(Read()), [](const Result<void>& saved) {
+            if (!saved.ok()) Log::Error("cannot save preferences: " + saved.error());
+        });
 }
 
-}  // namespace
+Prefs& Prefs::Current() {
+    static Prefs prefs;
+    return prefs;
+}
+
+Prefs::Prefs() : state_(std::make_unique<State>()) {}
+Prefs::~Prefs() = default;
 
 int Prefs::GetInt(std::string_view key, int fallback) {
-    const Values& values = Current();
+    const Values& values = state_->Read();
     const auto it = values.find(key);
     return it == values.end() ? fallback : it->second;
 }
@@ -151,40 +165,40 @@ void Prefs::SetInt(std::string_view key, int value) {
         Log::Error("preference key is not valid UTF-8 text; the value is not stored");
         return;
     }
-    Values& values = Current();
+    Values& values = state_->Read();
     const auto it = values.find(key);
     if (it != values.end() && it->second == value) return;
     values.insert_or_assign(std::string(key), value);
-    Store();
+    state_->Store();
 }
 
 bool Prefs::HasKey(std::string_view key) {
-    return Current().contains(key);
+    return state_->Read().contains(key);
 }
 
 void Prefs::DeleteKey(std::string_view key) {
-    Values& values = Current();
+    Values& values = state_->Read();
     const auto it = values.find(key);
     if (it == values.end()) return;
     values.erase(it);
-    Store();
+    state_->Store();
 }
 
 void Prefs::DeleteAll() {
-    Current().clear();
-    Store();
+    state_->Read().clear();
+    state_->Store();
 }
 
 Result<void> Prefs::Save() {
-    const std::string text = Text(Current());
-    if (const Result<void> free = Unblocked(); !free.ok()) {
+    const std::string text = Text(state_->Read());
+    if (const Result<void> free = state_->Unblocked(); !free.ok()) {
         return Failure{"cannot save preferences: " + free.error()};
     }
-    return Files::WriteAllText(kFileName, text);
+    return Files::Current().WriteAllText(kFileName, text);
 }
 
 void Prefs::Reload() {
-    State().loaded = false;
+    state_->loaded = false;
 }
 
 }  // namespace host

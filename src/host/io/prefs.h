@@ -1,6 +1,7 @@
 // The preference store: integers under text keys, kept in "prefs.json" in the data folder.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,17 +26,30 @@ class Prefs {
   public:
     static constexpr const char* kFileName = "prefs.json";
 
+    // The one store of the process.
+    static Prefs& Current();
+
     // The stored value, or `fallback` when the key is absent.
-    static int GetInt(std::string_view key, int fallback);
-    static void SetInt(std::string_view key, int value);
-    static bool HasKey(std::string_view key);
-    static void DeleteKey(std::string_view key);
-    static void DeleteAll();
+    int GetInt(std::string_view key, int fallback);
+    void SetInt(std::string_view key, int value);
+    bool HasKey(std::string_view key);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
 
     // Writes the store to its file now, on the calling thread.
-    static Result<void> Save();
+    Result<void> Save();
     // Forgets the store in memory; the next access reads the file again.
-    static void Reload();
+    void Reload();
+
+  private:
+    struct State;
+
+    Prefs();
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace host

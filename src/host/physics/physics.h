@@ -50,6 +50,10 @@ class Physics : public EngineService {
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
+    // The physics of the running engine (made on first use). A collider registers with its own
+    // scene's engine instead, which need not be the running one.
+    static Physics& Current() { return Engine::Current().Service<Physics>(); }
+
     void OnPhase(FramePhase phase) override;
 
     // Detection and dispatch for one step; the engine calls it at FramePhase::PhysicsStep.

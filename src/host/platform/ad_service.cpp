@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/core/engine.h"
+#include "host/platform/installed_service.h"
 
 namespace host {
 namespace {
@@ -97,33 +98,39 @@ class NoAdverts final : public AdService {
     std::vector<std::function<void()>> pending_;
 };
 
-AdService*& Installed() {
-    static AdService* service = nullptr;
-    return service;
-}
+using Slot = InstalledService<AdService, NoAdverts>;
 
-// The SDK's callbacks are delivered at the start of every frame of the running engine, from the
-// first time anyone reaches the service: every request, and every installation, goes through here.
-void DeliverAdCallbacks(double unscaledTime) {
-    AdService::Current().Update(unscaledTime);
-}
-void EnsureDelivery() {
-    static const bool registered = (Engine::AddFrameStartHook(&DeliverAdCallbacks), true);
-    (void)registered;
-}
+// Delivers the SDK's callbacks in every frame of the engine it is made in, before the frame's
+// input and clicks (so an answer never arrives in the frame of the tap that asked for it). Made in
+// the running engine whenever the service is reached: every request, and every installation, goes
+// through Current() or SetCurrent().
+class AdCallbackDelivery final : public EngineService {
+  public:
+    explicit AdCallbackDelivery(Engine& engine) : engine_(engine) {}
+
+    static void MakeInRunningEngine() {
+        if (Engine::HasCurrent()) Engine::Current().Service<AdCallbackDelivery>();
+    }
+
+    void OnPhase(FramePhase phase) override {
+        if (phase == FramePhase::PlatformCallbacks)
+            Slot::Current().Update(engine_.clock().unscaledTime());
+    }
+
+  private:
+    Engine& engine_;
+};
 
 }  // namespace
 
 AdService& AdService::Current() {
-    EnsureDelivery();
-    static NoAdverts none;
-    AdService* installed = Installed();
-    return installed ? *installed : none;
+    AdCallbackDelivery::MakeInRunningEngine();
+    return Slot::Current();
 }
 
 void AdService::SetCurrent(AdService* service) {
-    EnsureDelivery();
-    Installed() = service;
+    AdCallbackDelivery::MakeInRunningEngine();
+    Slot::Install(service);
 }
 
 AdService::ListenerId AdService::AddInitializedListener(std::function<void()> onInitialized) {

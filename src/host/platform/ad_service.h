@@ -76,7 +76,8 @@ struct BannerAdListener {
 };
 
 // Rules every implementation keeps:
-// - Callbacks run only from Update, which the engine calls once per frame on the main loop; never
+// - Callbacks run only from Update, which the running engine calls once per frame on the main
+//   loop (its PlatformCallbacks phase, from the first time the service is reached in it); never
 //   from inside a request (Initialize, a load, a show), so a request can never re-enter its
 //   caller.
 // - Every Initialize is answered by an initialised callback on a later Update, also when the SDK

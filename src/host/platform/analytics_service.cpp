@@ -1,5 +1,7 @@
 #include "host/platform/analytics_service.h"
 
+#include "host/platform/installed_service.h"
+
 namespace host {
 namespace {
 
@@ -9,10 +11,7 @@ class SilentAnalytics final : public AnalyticsService {
     void ProgressionEvent(ProgressionStatus, const std::string&) override {}
 };
 
-AnalyticsService*& Installed() {
-    static AnalyticsService* service = nullptr;
-    return service;
-}
+using Slot = InstalledService<AnalyticsService, SilentAnalytics>;
 
 }  // namespace
 
@@ -29,13 +28,11 @@ const char* ProgressionStatusName(ProgressionStatus status) {
 }
 
 AnalyticsService& AnalyticsService::Current() {
-    static SilentAnalytics silent;
-    AnalyticsService* installed = Installed();
-    return installed ? *installed : silent;
+    return Slot::Current();
 }
 
 void AnalyticsService::SetCurrent(AnalyticsService* service) {
-    Installed() = service;
+    Slot::Install(service);
 }
 
 }  // namespace host

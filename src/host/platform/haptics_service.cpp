@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/core/log.h"
+#include "host/platform/installed_service.h"
 
 namespace host {
 namespace {
@@ -12,21 +13,16 @@ class SilentHaptics final : public HapticsService {
     void PlayHaptic(int) override {}
 };
 
-HapticsService*& Installed() {
-    static HapticsService* service = nullptr;
-    return service;
-}
+using Slot = InstalledService<HapticsService, SilentHaptics>;
 
 }  // namespace
 
 HapticsService& HapticsService::Current() {
-    static SilentHaptics silent;
-    HapticsService* installed = Installed();
-    return installed ? *installed : silent;
+    return Slot::Current();
 }
 
 void HapticsService::SetCurrent(HapticsService* service) {
-    Installed() = service;
+    Slot::Install(service);
 }
 
 void HapticsService::Play(int hapticType) {

@@ -1,6 +1,7 @@
 #include "host/platform/link_service.h"
 
 #include "host/core/log.h"
+#include "host/platform/installed_service.h"
 
 namespace host {
 namespace {
@@ -12,10 +13,7 @@ class LoggingLinks final : public LinkService {
     }
 };
 
-LinkService*& Installed() {
-    static LinkService* service = nullptr;
-    return service;
-}
+using Slot = InstalledService<LinkService, LoggingLinks>;
 
 bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -30,13 +28,11 @@ bool IsSchemeChar(char c) {
 }  // namespace
 
 LinkService& LinkService::Current() {
-    static LoggingLinks logging;
-    LinkService* installed = Installed();
-    return installed ? *installed : logging;
+    return Slot::Current();
 }
 
 void LinkService::SetCurrent(LinkService* service) {
-    Installed() = service;
+    Slot::Install(service);
 }
 
 std::string LinkService::CheckURL(const std::string& url) {

@@ -1,14 +1,6 @@
 #include "host/platform/platform.h"
 
 namespace host {
-namespace {
-
-PlatformKind& CurrentKind() {
-    static PlatformKind kind = PlatformKind::Desktop;
-    return kind;
-}
-
-}  // namespace
 
 const char* PlatformKindName(PlatformKind kind) {
     switch (kind) {
@@ -22,11 +14,9 @@ const char* PlatformKindName(PlatformKind kind) {
     return "?";
 }
 
-PlatformKind Platform::Kind() {
-    return CurrentKind();
-}
-void Platform::SetKind(PlatformKind kind) {
-    CurrentKind() = kind;
+Platform& Platform::Current() {
+    static Platform platform;
+    return platform;
 }
 
 }  // namespace host

@@ -11,10 +11,20 @@ const char* PlatformKindName(PlatformKind kind);
 
 class Platform {
   public:
-    static PlatformKind Kind();
-    static void SetKind(PlatformKind kind);
-    static bool IsAndroid() { return Kind() == PlatformKind::Android; }
-    static bool IsIOS() { return Kind() == PlatformKind::IOS; }
+    // The one query of the process.
+    static Platform& Current();
+
+    PlatformKind Kind() const { return kind_; }
+    void SetKind(PlatformKind kind) { kind_ = kind; }
+    bool IsAndroid() const { return kind_ == PlatformKind::Android; }
+    bool IsIOS() const { return kind_ == PlatformKind::IOS; }
+
+  private:
+    Platform() = default;
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    PlatformKind kind_ = PlatformKind::Desktop;
 };
 
 }  // namespace host

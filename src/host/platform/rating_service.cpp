@@ -1,5 +1,7 @@
 #include "host/platform/rating_service.h"
 
+#include "host/platform/installed_service.h"
+
 namespace host {
 namespace {
 
@@ -8,21 +10,16 @@ class SilentRating final : public RatingService {
     void ForceShow() override {}
 };
 
-RatingService*& Installed() {
-    static RatingService* service = nullptr;
-    return service;
-}
+using Slot = InstalledService<RatingService, SilentRating>;
 
 }  // namespace
 
 RatingService& RatingService::Current() {
-    static SilentRating silent;
-    RatingService* installed = Installed();
-    return installed ? *installed : silent;
+    return Slot::Current();
 }
 
 void RatingService::SetCurrent(RatingService* service) {
-    Installed() = service;
+    Slot::Install(service);
 }
 
 }  // namespace host

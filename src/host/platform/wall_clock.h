@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 namespace host {
 
@@ -12,15 +13,26 @@ class WallClock {
     // The second of the local minute, 0 to 59.
     using Source = std::function<int()>;
 
+    // The one clock of the process.
+    static WallClock& Current();
+
     // From the source in place (the system's local time when none is), told to the listener.
-    static int LocalSecond();
+    int LocalSecond() const;
     // The system's own reading.
-    static int SystemLocalSecond();
+    int SystemLocalSecond() const;
 
     // An empty source puts the system's clock back.
-    static void SetSource(Source source);
+    void SetSource(Source source) { source_ = std::move(source); }
     // Hears each reading; empty to stop.
-    static void SetListener(std::function<void(int second)> listener);
+    void SetListener(std::function<void(int second)> listener) { listener_ = std::move(listener); }
+
+  private:
+    WallClock() = default;
+    WallClock(const WallClock&) = delete;
+    WallClock& operator=(const WallClock&) = delete;
+
+    Source source_;
+    std::function<void(int)> listener_;
 };
 
 }  // namespace host

@@ -109,7 +109,7 @@ void Animator::OnEnable() {
     ++restartCount_;
     controller_ = nullptr;
     if (controller.empty()) return;
-    Animators& service = Engine::Current().Service<Animators>();
+    Animators& service = Animators::Current();
     std::string error;
     controller_ = service.Controller(controller, error);
     if (controller_ == nullptr) {
@@ -137,7 +137,7 @@ void Animator::Bind() {
         bound_ = controller_;
         targets_.assign(controller_->targetPaths().size(), Target{});
     }
-    Animators& service = Engine::Current().Service<Animators>();
+    Animators& service = Animators::Current();
     for (size_t i = 0; i < targets_.size(); ++i) {
         Target& t = targets_[i];
         if (t.node.get() != nullptr) continue;

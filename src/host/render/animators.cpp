@@ -17,7 +17,7 @@ Result<std::shared_ptr<const AnimationController>> Animators::LoadFile(
     };
     static std::unordered_map<std::string, Built> built;
     std::vector<LoadError> errors;
-    const auto doc = ContentCache::Load(file, label, errors);
+    const auto doc = ContentCache::Current().Load(file, label, errors);
     if (doc == nullptr)
         return Failure{errors.empty() ? label + ": cannot be read" : errors[0].ToString()};
     Built& entry = built[file.string()];

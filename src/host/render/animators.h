@@ -24,6 +24,9 @@ class Animators : public EngineService {
   public:
     explicit Animators(Engine& engine) : engine_(engine) {}
 
+    // The animators of the running engine (made on first use).
+    static Animators& Current() { return Engine::Current().Service<Animators>(); }
+
     // Reads and checks one controller file; the error names `label`.
     static Result<std::shared_ptr<const AnimationController>> LoadFile(
         const std::filesystem::path& file, const std::string& label);

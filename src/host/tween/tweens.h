@@ -56,7 +56,7 @@ class Tweens : public EngineService {
     Tweens(const Tweens&) = delete;
     Tweens& operator=(const Tweens&) = delete;
 
-    // The service of the running engine.
+    // The tweens of the running engine (made on first use).
     static Tweens& Current() { return Engine::Current().Service<Tweens>(); }
 
     // The ease of tweens that name none (OutQuad unless changed).

@@ -21,9 +21,10 @@ UIButton* ButtonAt(util::Vec2 at) {
 
 }  // namespace
 
-PointerClicks::PointerClicks(Engine& engine) {
-    // Made first, so that each frame's input is in before the clicks are worked out.
-    engine.Service<Input>();
+PointerClicks::PointerClicks(Engine& owner) {
+    // Made first in the engine that makes this one (not always the running one), so that each
+    // frame's input is in before the clicks are worked out.
+    owner.Service<Input>();
 }
 
 void PointerClicks::OnPhase(FramePhase phase) {

@@ -14,6 +14,9 @@ class UIButton;
 class PointerClicks : public EngineService {
   public:
     explicit PointerClicks(Engine& engine);
+
+    // The clicks of the running engine (made on first use).
+    static PointerClicks& Current() { return Engine::Current().Service<PointerClicks>(); }
     void OnPhase(FramePhase phase) override;
 
     // The button a press went down on and that a release over it would click.

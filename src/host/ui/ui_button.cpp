@@ -26,7 +26,7 @@ bool UIButton::Click() {
 }
 
 void UIButton::Awake() {
-    Engine::Current().Service<PointerClicks>();
+    PointerClicks::Current();
 }
 
 void UIButton::Describe(TypeBuilder<UIButton>& t) {

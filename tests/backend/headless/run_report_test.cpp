@@ -14,20 +14,22 @@ using headless::RunReport;
 using host::Trace;
 
 void Level(int number, const char* name) {
-    Trace::Emit("level", {{"external", number}, {"internal", number - 1}, {"template", name}});
+    Trace::Current().Emit("level",
+                          {{"external", number}, {"internal", number - 1}, {"template", name}});
 }
 void Save(bool ok) {
-    Trace::Emit("save", ok ? nlohmann::ordered_json{{"ok", true}}
-                           : nlohmann::ordered_json{{"ok", false}, {"error", "disk full"}});
+    Trace::Current().Emit("save",
+                          ok ? nlohmann::ordered_json{{"ok", true}}
+                             : nlohmann::ordered_json{{"ok", false}, {"error", "disk full"}});
 }
 void Money(double delta, double total) {
-    Trace::Emit("money", {{"delta", delta}, {"total", total}});
+    Trace::Current().Emit("money", {{"delta", delta}, {"total", total}});
 }
 void Result(const char* outcome, float multiplier) {
-    Trace::Emit("result", {{"outcome", outcome}, {"multiplier", multiplier}});
+    Trace::Current().Emit("result", {{"outcome", outcome}, {"multiplier", multiplier}});
 }
 void State(const char* from, const char* to) {
-    Trace::Emit("state", {{"from", from}, {"to", to}});
+    Trace::Current().Emit("state", {{"from", from}, {"to", to}});
 }
 
 // The order a played game emits them in: a save and a load as the scene loads, then per level
@@ -36,7 +38,7 @@ TEST(RunReportTest, TellsEachLevelOnceTheGameHasMovedPastItAndTotalsTheRun) {
     std::vector<LevelReport> told;
     RunReport report([&](const LevelReport& l) { told.push_back(l); });
     Save(true);
-    Trace::Emit("load", {{"ok", true}});
+    Trace::Current().Emit("load", {{"ok", true}});
     Level(1, "Level_1_TestRun");
     State("Idle", "Gameplay");
     Save(true);
@@ -44,7 +46,7 @@ TEST(RunReportTest, TellsEachLevelOnceTheGameHasMovedPastItAndTotalsTheRun) {
     State("Gameplay", "Completed");
     Save(true);
     EXPECT_TRUE(told.empty());  // still the level being left
-    Trace::Emit("load", {{"ok", true}});
+    Trace::Current().Emit("load", {{"ok", true}});
     Level(2, "Level_2_TrackTour");
     ASSERT_EQ(told.size(), 1u);
     Money(1, 1);
@@ -94,10 +96,10 @@ TEST(RunReportTest, TellsEachLevelOnceTheGameHasMovedPastItAndTotalsTheRun) {
 // Events from elsewhere may lack fields or carry other types; the report reads them as nothing.
 TEST(RunReportTest, OddEventsAreReadLeniently) {
     RunReport report;
-    Trace::Emit("level", {{"external", "one"}});
-    Trace::Emit("money", {{"delta", nullptr}});
-    Trace::Emit("save");
-    Trace::Emit("result");
+    Trace::Current().Emit("level", {{"external", "one"}});
+    Trace::Current().Emit("money", {{"delta", nullptr}});
+    Trace::Current().Emit("save");
+    Trace::Current().Emit("result");
     report.Finish();
     EXPECT_EQ(report.totals().levels, 1);
     EXPECT_EQ(report.totals().failedSaves, 1);

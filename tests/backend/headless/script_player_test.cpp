@@ -25,11 +25,11 @@ class Probe : public host::Component {
         if (input.touchCount() == 0) return;
         const host::Touch t = input.GetTouch();
         if (t.phase == host::TouchPhase::Stationary) return;
-        host::Trace::Emit(
+        host::Trace::Current().Emit(
             "probe",
             {{"phase", static_cast<int>(t.phase)}, {"x", t.position.x}, {"y", t.position.y}});
     }
-    void Poke(int amount) { host::Trace::Emit("poke", {{"amount", amount}}); }
+    void Poke(int amount) { host::Trace::Current().Emit("poke", {{"amount", amount}}); }
     static void Describe(host::TypeBuilder<Probe>& t) {
         t.Field("startPoke", &Probe::startPoke);
         t.Operation("Poke", &Probe::Poke);
@@ -172,7 +172,7 @@ TEST_F(ScriptPlayerTest, TheRecordingOfARunCutShortLoadsFromItsPartialFile) {
     host::Engine engine;
     recorder.Attach(engine);
     recorder.SetHeader("seed", 42);
-    engine.Service<host::Input>().QueueTouch(host::TouchPhase::Began, {5, 6});
+    host::Input::Current().QueueTouch(host::TouchPhase::Began, {5, 6});
     for (int i = 0; i < headless::Recorder::kFlushEveryFrames; ++i)
         recorder.NoteFrame(0.02);
     // The process died while the next line was written; the recorder never finished.

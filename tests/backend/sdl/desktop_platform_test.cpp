@@ -149,7 +149,7 @@ TEST(RatingPanelTest, ThePanelHoldsThePointerUntilOneOfItsButtons) {
 
 TEST(InputTranslatorTest, TheLeftButtonIsTheFirstFingerAndTheMouseAsItIs) {
     host::Engine engine;
-    host::Input& input = engine.Service<host::Input>();
+    host::Input& input = host::Input::Current();
     // A HiDPI window: 270 x 480 points, 540 x 960 pixels.
     const sdl::WindowGeometry g{270, 480, 540, 960};
     sdl::InputTranslator translator;

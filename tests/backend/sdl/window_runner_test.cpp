@@ -18,6 +18,7 @@
 #include "host/core/trace.h"
 #include "host/host_types.h"
 #include "host/io/files.h"
+#include "host/platform/ad_service.h"
 #include "host/platform/input.h"
 #include "host/temp_data_folder.h"
 #include "host/unique_temp_folder.h"
@@ -161,7 +162,7 @@ TEST_F(WindowRunnerTest, ClosingTheWindowQuitsThroughOnApplicationQuitWhichSaves
     Open("Game");
     Steps(0.2);
     // Saves of the level's set-up are heard before the quit.
-    host::Files::FinishWrites();
+    host::Files::Current().FinishWrites();
     int saves = 0;
     host::TraceListening listening([&saves](const nlohmann::ordered_json& line) {
         if (line.value("ev", "") == "save") ++saves;
@@ -177,7 +178,9 @@ TEST_F(WindowRunnerTest, ClosingTheWindowQuitsThroughOnApplicationQuitWhichSaves
 TEST_F(WindowRunnerTest, AnAdvertCardTakesTheMouseFromTheGameUntilItsCloseButton) {
     Open("");
     sdl::OverlayAdService& ads = platform_.ads;
-    ads.LoadRewardedAd("unit");
+    // Asked through the service, as the game asks: reaching it has the running engine deliver the
+    // service's callbacks, which is also what makes the card ready.
+    host::AdService::Current().LoadRewardedAd("unit");
     Steps(0.6);
     ASSERT_TRUE(ads.IsRewardedAdReady("unit"));
     ads.ShowRewardedAd("unit");

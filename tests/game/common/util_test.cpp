@@ -53,7 +53,7 @@ TEST_F(UtilTest, PointerOverUIFollowsTheFingerOrTheMouse) {
     auto* rect = button->AddComponent<host::RectTransform>();
     rect->sizeDelta = {200, 100};
     button->AddComponent<host::UIImage>();
-    host::Input& input = engine.Service<host::Input>();
+    host::Input& input = host::Input::Current();
     input.QueueMouseMove({540, 960});  // the screen centre, on the button
     Frames(1);
     EXPECT_TRUE(Util::IsPointerOverUIObject());

@@ -53,11 +53,11 @@ class GameSaveHelperTest : public testing_support::EngineTest {
     GameSaveHelperTest() {
         RegisterSaveTypes();
         host::Registry::Global().Register<SaveListener>("SaveListener");
-        Prefs::Reload();
+        Prefs::Current().Reload();
     }
     ~GameSaveHelperTest() override {
-        Files::FinishWrites();
-        Files::SetFailPointForTests(host::FileFailPoint::None);
+        Files::Current().FinishWrites();
+        Files::Current().SetFailPointForTests(host::FileFailPoint::None);
         GameSaveHelper::OnSaveFileLoaded.Clear();
     }
 
@@ -74,7 +74,7 @@ class GameSaveHelperTest : public testing_support::EngineTest {
 
     // The file's plain text, decrypted with the cipher directly, once the writer is done.
     std::string PlainFile() const {
-        Files::FinishWrites();
+        Files::Current().FinishWrites();
         const auto plain = host::Crypto::DecryptFromBase64(data.Read(kFile), EncryptorClass::_Key,
                                                            EncryptorClass::_IV);
         EXPECT_TRUE(plain.ok()) << plain.error();
@@ -82,7 +82,7 @@ class GameSaveHelperTest : public testing_support::EngineTest {
     }
     // Past the save component, which takes the file for one it wrote no more.
     void WritePlain(const std::string& json) const {
-        Files::FinishWrites();
+        Files::Current().FinishWrites();
         data.Write(kFile, EncryptorClass::Encrypt(json).value());
     }
 
@@ -97,7 +97,7 @@ TEST_F(GameSaveHelperTest, FirstStartWritesTheFileReadsItBackAndNotifiesTwice) {
     GameSaveHelper* save = MakeSave(initial);
 
     EXPECT_EQ(GameSaveHelper::Instance.get(), save);
-    EXPECT_EQ(save->_FilePath, Files::DataFolder() + "/PlayerData.save");
+    EXPECT_EQ(save->_FilePath, Files::Current().DataFolder() + "/PlayerData.save");
     ASSERT_EQ(listener->heard.size(), 2u);  // once after the write, once after the read
     EXPECT_EQ(listener->heard[0].levels, 0u);
     EXPECT_EQ(listener->heard[1].levels, 100u);
@@ -141,7 +141,7 @@ TEST_F(GameSaveHelperTest, SavedRecordLoadsBackEqualFieldByField) {
 
     // The plain and cipher texts go to the debug level only; the key and IV never.
     const std::string json = record.ToJsonText();
-    Files::FinishWrites();
+    Files::Current().FinishWrites();
     const std::string cipher = data.Read(kFile);
     const std::vector<std::pair<host::LogLevel, std::string>> expected = {
         {host::LogLevel::Debug, "Original:   " + json + " \n"},
@@ -183,7 +183,7 @@ TEST_F(GameSaveHelperTest, SaveWithWhiteSpaceAroundOrInsideLoadsTheSameRecord) {
     record._CompleteLevels.resize(100);
     save->_SavedData = record;
     ASSERT_TRUE(save->SaveData());
-    Files::FinishWrites();
+    Files::Current().FinishWrites();
     const std::string written = data.Read(kFile);
     ASSERT_GT(written.size(), 76u * 2);  // long enough to be wrapped twice
 
@@ -239,7 +239,7 @@ TEST_F(GameSaveHelperTest, UnreadableFileKeepsTheRecordAndIsKeptAside) {
         SavedData inUse;
         inUse._Money = 42;
         save->_SavedData = inUse;
-        Files::FinishWrites();
+        Files::Current().FinishWrites();
         folder.Write(kFile, c.content);
 
         host::TraceCapture trace;
@@ -248,7 +248,7 @@ TEST_F(GameSaveHelperTest, UnreadableFileKeepsTheRecordAndIsKeptAside) {
 
         EXPECT_EQ(save->_SavedData, inUse);
         EXPECT_TRUE(listener->heard.empty());
-        EXPECT_EQ(Prefs::GetInt(DataStrings::_TapTutorial, 0), 0);
+        EXPECT_EQ(Prefs::Current().GetInt(DataStrings::_TapTutorial, 0), 0);
         EXPECT_EQ(folder.Names(), Names{"PlayerData.save.corrupt-1"});
         EXPECT_EQ(folder.Read("PlayerData.save.corrupt-1"), c.content);
         ASSERT_EQ(trace.Count("load"), 1);
@@ -258,7 +258,7 @@ TEST_F(GameSaveHelperTest, UnreadableFileKeepsTheRecordAndIsKeptAside) {
 
         // The next save writes a new file and leaves the kept one alone.
         ASSERT_TRUE(save->SaveData());
-        Files::FinishWrites();
+        Files::Current().FinishWrites();
         EXPECT_EQ(folder.Names(), (Names{"PlayerData.save", "PlayerData.save.corrupt-1"}));
         save->gameObject().scene().DestroyImmediate(save->gameObject());
         listener->gameObject().scene().DestroyImmediate(listener->gameObject());
@@ -287,7 +287,7 @@ class SaveBackupTest : public GameSaveHelperTest {
         listener = MakeListener();
         older = Saved(2, 150);
         newer = Saved(3, 480);
-        Files::FinishWrites();
+        Files::Current().FinishWrites();
         lastFile = data.Read(kFile);
         listener->heard.clear();
     }
@@ -296,7 +296,7 @@ class SaveBackupTest : public GameSaveHelperTest {
         save->_SavedData._LevelsCompleted = level;
         save->_SavedData._Money = money;
         EXPECT_TRUE(save->SaveData());
-        Files::FinishWrites();  // written, not merged into the next save's write
+        Files::Current().FinishWrites();  // written, not merged into the next save's write
         return save->_SavedData;
     }
 
@@ -381,7 +381,7 @@ TEST_F(SaveBackupTest, AnUnusableSaveIsKeptAsideAndTheBackupIsLoaded) {
             EXPECT_EQ(data.Read(kept), c.content);
         }
         ASSERT_TRUE(save->SaveData());
-        Files::FinishWrites();
+        Files::Current().FinishWrites();
         EXPECT_EQ(SaveFiles(), (Names{kFile, backupName, kept}));
         EXPECT_TRUE(folder ? fs::is_directory(data.path() / kept / "inside")
                            : data.Read(kept) == c.content);
@@ -396,12 +396,12 @@ TEST_F(SaveBackupTest, AnUnusableSaveIsKeptAsideAndTheBackupIsLoaded) {
 // is not damaged: it stays where it is, untouched, while the backup is used, and the next save
 // keeps it aside under a name that says why before it writes a new file.
 TEST_F(SaveBackupTest, AReadErrorIsTriedAgainAndAFileThatStaysUnreadableIsNeverReplaced) {
-    Files::FailReadsForTests(kFile, 1);
+    Files::Current().FailReadsForTests(kFile, 1);
     ASSERT_TRUE(save->RetrieveData());
     EXPECT_EQ(save->_SavedData._ExternalLevel, 3);
     EXPECT_EQ(SaveFiles(), (Names{kFile, backupName}));
 
-    Files::FailReadsForTests(kFile, Files::kReadAttempts);
+    Files::Current().FailReadsForTests(kFile, Files::kReadAttempts);
     host::TraceCapture trace;
     ASSERT_TRUE(save->RetrieveData());
     EXPECT_EQ(save->_SavedData._ExternalLevel, 2);
@@ -413,7 +413,7 @@ TEST_F(SaveBackupTest, AReadErrorIsTriedAgainAndAFileThatStaysUnreadableIsNeverR
 
     save->_SavedData._Money = 999;
     ASSERT_TRUE(save->SaveData());
-    Files::FinishWrites();
+    Files::Current().FinishWrites();
     EXPECT_EQ(SaveFiles(), (Names{kFile, backupName, kFile + std::string(".unreadable-1")}));
     EXPECT_EQ(data.Read(kFile + std::string(".unreadable-1")), lastFile);
     EXPECT_NE(PlainFile().find(R"("_Money":999.0)"), std::string::npos);
@@ -426,20 +426,20 @@ TEST_F(SaveBackupTest, AReadErrorIsTriedAgainAndAFileThatStaysUnreadableIsNeverR
 // is never kept as the backup, until a save can move it aside.
 TEST_F(SaveBackupTest, ADamagedFileThatCannotBeKeptAsideIsNeitherReplacedNorBackedUp) {
     data.Write(kFile, "garbage");
-    Files::SetFailPointForTests(host::FileFailPoint::MoveAside);
+    Files::Current().SetFailPointForTests(host::FileFailPoint::MoveAside);
     ASSERT_TRUE(save->RetrieveData());
     EXPECT_EQ(save->_SavedData._ExternalLevel, 2);  // the backup's
     host::TraceCapture trace;
     save->_SavedData._Money = 7;
     EXPECT_FALSE(save->SaveData());
-    Files::FinishWrites();
+    Files::Current().FinishWrites();
     EXPECT_EQ(trace.Named("save")[0]["ok"], false);
     EXPECT_EQ(data.Read(kFile), "garbage");
     EXPECT_EQ(SaveFiles(), (Names{kFile, backupName}));
 
-    Files::SetFailPointForTests(host::FileFailPoint::None);
+    Files::Current().SetFailPointForTests(host::FileFailPoint::None);
     ASSERT_TRUE(save->SaveData());
-    Files::FinishWrites();
+    Files::Current().FinishWrites();
     EXPECT_EQ(data.Read(kFile + std::string(".corrupt-1")), "garbage");
     EXPECT_NE(PlainFile().find(R"("_Money":7.0)"), std::string::npos);
     const auto backup = EncryptorClass::Decrypt(data.Read(backupName));
@@ -490,7 +490,7 @@ TEST_F(SaveBackupTest, DeletingTheSaveDeletesItsBackupToo) {
 TEST_F(GameSaveHelperTest, FailedWriteKeepsTheEarlierFileAndTheNextSaveTriesAgain) {
     GameSaveHelper* save = MakeSave();
     SaveListener* listener = MakeListener();
-    Files::FinishWrites();
+    Files::Current().FinishWrites();
     const std::string before = data.Read(kFile);
     save->_SavedData._Money = 10;
 
@@ -498,12 +498,12 @@ TEST_F(GameSaveHelperTest, FailedWriteKeepsTheEarlierFileAndTheNextSaveTriesAgai
     for (const auto point : {host::FileFailPoint::Open, host::FileFailPoint::Write,
                              host::FileFailPoint::Sync, host::FileFailPoint::Rename}) {
         SCOPED_TRACE(static_cast<int>(point));
-        Files::SetFailPointForTests(point);
+        Files::Current().SetFailPointForTests(point);
         host::LogCapture log;
         EXPECT_TRUE(save->SaveData());
         EXPECT_EQ(log.Count(host::LogLevel::Error), 0);
         Frames(static_cast<int>(Files::kAnswerAfterFrames));
-        Files::SetFailPointForTests(host::FileFailPoint::None);
+        Files::Current().SetFailPointForTests(host::FileFailPoint::None);
         EXPECT_EQ(log.Count(host::LogLevel::Error), 1);
         EXPECT_EQ(data.Read(kFile), before);
         // No temporary file is left; a failed rename comes after the backup is kept, which is
@@ -540,7 +540,7 @@ TEST_F(GameSaveHelperTest, FailedWriteKeepsTheEarlierFileAndTheNextSaveTriesAgai
 TEST_F(GameSaveHelperTest, RecordThatCannotBeWrittenIsRefusedAtOnceAndRaisesNothing) {
     GameSaveHelper* save = MakeSave();
     SaveListener* listener = MakeListener();
-    Files::FinishWrites();
+    Files::Current().FinishWrites();
     const std::string before = data.Read(kFile);
     host::TraceCapture trace;
     for (const float money :
@@ -552,7 +552,7 @@ TEST_F(GameSaveHelperTest, RecordThatCannotBeWrittenIsRefusedAtOnceAndRaisesNoth
     ASSERT_EQ(trace.Count("save"), 2);
     for (const auto& ev : trace.Named("save"))
         EXPECT_EQ(ev["ok"], false);
-    Files::FinishWrites();
+    Files::Current().FinishWrites();
     EXPECT_EQ(data.Read(kFile), before);
 }
 
@@ -568,11 +568,11 @@ TEST_F(GameSaveHelperTest, LoadSetsTheTapTutorialAndFillsAnEmptyLevelList) {
     GameSaveHelper* save = MakeSave();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        Prefs::DeleteAll();
+        Prefs::Current().DeleteAll();
         WritePlain(c.json);
         ASSERT_TRUE(save->RetrieveData());
-        EXPECT_EQ(Prefs::HasKey(DataStrings::_TapTutorial), c.tutorialSet);
-        EXPECT_EQ(Prefs::GetInt(DataStrings::_TapTutorial, 0), c.tutorialSet ? 1 : 0);
+        EXPECT_EQ(Prefs::Current().HasKey(DataStrings::_TapTutorial), c.tutorialSet);
+        EXPECT_EQ(Prefs::Current().GetInt(DataStrings::_TapTutorial, 0), c.tutorialSet ? 1 : 0);
         EXPECT_EQ(save->_SavedData._CompleteLevels.size(), c.levels);
     }
 }
@@ -591,7 +591,7 @@ TEST_F(GameSaveHelperTest, DeleteSwitchDeletesTheFileOnceAndKeepsTheRecord) {
     Frames(1);
     EXPECT_EQ(log.Count(host::LogLevel::Warning), 0);
     ASSERT_TRUE(save->SaveData());
-    Files::FinishWrites();
+    Files::Current().FinishWrites();
     EXPECT_EQ(data.Names(), Names{kFile});
 }
 
@@ -600,7 +600,7 @@ TEST_F(GameSaveHelperTest, ClearingThePreferencesLeavesTheSavedProgress) {
     save->_SavedData._ExternalLevel = 5;
     save->_SavedData._Money = 77;
     ASSERT_TRUE(save->SaveData());
-    Prefs::DeleteAll();
+    Prefs::Current().DeleteAll();
     const SavedData expected = save->_SavedData;
     ASSERT_TRUE(save->RetrieveData());
     EXPECT_EQ(save->_SavedData, expected);
@@ -619,11 +619,11 @@ TEST_F(GameSaveHelperTest, UnchangedRecordIsNeitherSerialisedNorWrittenButStillN
     SaveListener* listener = MakeListener();
     save->_SavedData._Money = 3;
     ASSERT_TRUE(save->SaveData());
-    Files::FinishWrites();
+    Files::Current().FinishWrites();
     const std::string before = data.Read(kFile);
 
     // Any write would fail now, and any serialising would log its text.
-    Files::SetFailPointForTests(host::FileFailPoint::Open);
+    Files::Current().SetFailPointForTests(host::FileFailPoint::Open);
     host::TraceCapture trace;
     host::LogCapture log;
     ASSERT_TRUE(save->SaveData());
@@ -669,7 +669,7 @@ TEST_F(GameSaveHelperTest, EveryFieldChangeIsWritten) {
     GameSaveHelper* save = MakeSave();
     ASSERT_EQ(save->_SavedData._CompleteLevels.size(), 100u);
     ASSERT_TRUE(save->SaveData());
-    Files::FinishWrites();
+    Files::Current().FinishWrites();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
         c.change(save->_SavedData);
@@ -688,7 +688,7 @@ TEST_F(GameSaveHelperTest, AnotherComponentWritingTheFileMakesTheNextSaveWriteAg
     progress._Money = 500;
     GameSaveHelper* first = MakeSave(progress, "First");
     ASSERT_TRUE(first->SaveData());
-    Files::FinishWrites();
+    Files::Current().FinishWrites();
     std::filesystem::remove(data.path() / kFile);
     MakeSave(SavedData{}, "Duplicate");  // writes the scene's record
     ASSERT_TRUE(first->SaveData());
@@ -702,7 +702,7 @@ TEST_F(GameSaveHelperTest, AnotherComponentWritingTheFileMakesTheNextSaveWriteAg
 TEST_F(GameSaveHelperTest, AWriteIsTracedAFixedNumberOfFramesAfterTheRequest) {
     GameSaveHelper* save = MakeSave();
     Frames(3);
-    Files::FinishWrites();
+    Files::Current().FinishWrites();
     host::TraceCapture trace;
     for (int i = 0; i < 3; ++i) {
         save->_SavedData._Money += 1;
@@ -719,7 +719,7 @@ TEST_F(GameSaveHelperTest, AWriteIsTracedAFixedNumberOfFramesAfterTheRequest) {
 
 TEST_F(GameSaveHelperTest, QuitWaitsForTheLastSave) {
     GameSaveHelper* save = MakeSave();
-    Files::FinishWrites();
+    Files::Current().FinishWrites();
     save->_SavedData._Money = 1234;
     host::TraceCapture trace;
     ASSERT_TRUE(save->SaveData());

@@ -77,7 +77,7 @@ TEST_F(IncrementalSystemTest, BuyingIncomeWithBaseFiftySavesTheNextLevel) {
     EXPECT_EQ(levelText->text, "Lv.2");
     EXPECT_EQ(costText->text, "150");
     EXPECT_FLOAT_EQ(upgrades->CurrentIncome(), 1.1f);
-    host::Files::FinishWrites();
+    host::Files::Current().FinishWrites();
     EXPECT_NE(data.Read("PlayerData.save"), "");
 }
 

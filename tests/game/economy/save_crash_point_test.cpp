@@ -83,13 +83,13 @@ std::string TempNameIn(const Disk& disk) {
 // scene data as a scene load makes it, which loads the file at once.
 class GameStart {
   public:
-    GameStart() : startUp(Files::PrepareDataFolder()) {
+    GameStart() : startUp(Files::Current().PrepareDataFolder()) {
         host::SceneObject* o = engine.scene().CreateObject("Save", nullptr);
         o->SetActive(false);
         save = o->AddComponent<GameSaveHelper>();
         save->_SavedData = SceneRecord();
         o->SetActive(true);
-        Files::FinishWrites();
+        Files::Current().FinishWrites();
     }
 
     host::TraceCapture trace;
@@ -102,7 +102,7 @@ class SaveCrashPointTest : public ::testing::Test {
   protected:
     SaveCrashPointTest() { RegisterSaveTypes(); }
     ~SaveCrashPointTest() override {
-        Files::SetFailPointForTests(FileFailPoint::None);
+        Files::Current().SetFailPointForTests(FileFailPoint::None);
         GameSaveHelper::OnSaveFileLoaded.Clear();
     }
 
@@ -114,18 +114,18 @@ class SaveCrashPointTest : public ::testing::Test {
         if (!before.empty()) folder.Write(kFile, before);
         if (firstStart) {
             // The first start's own save of the scene's record is the one struck.
-            Files::SetFaultForTests(fault);
+            Files::Current().SetFaultForTests(fault);
             GameStart run;
-            Files::SetFailPointForTests(FileFailPoint::None);
+            Files::Current().SetFailPointForTests(FileFailPoint::None);
             return Snapshot(folder);
         }
         GameStart run;
         EXPECT_TRUE(run.startUp.ok()) << run.startUp.error();
         run.save->_SavedData = next;
-        Files::SetFaultForTests(fault);
+        Files::Current().SetFaultForTests(fault);
         run.save->SaveData();
-        Files::FinishWrites();
-        Files::SetFailPointForTests(FileFailPoint::None);
+        Files::Current().FinishWrites();
+        Files::Current().SetFailPointForTests(FileFailPoint::None);
         return Snapshot(folder);
     }
 

@@ -43,7 +43,7 @@ class SaveTamperTest : public testing_support::EngineTest {
   protected:
     SaveTamperTest() {
         RegisterSaveTypes();
-        host::Prefs::Reload();
+        host::Prefs::Current().Reload();
         host::SceneObject* o = Make("Save");
         o->SetActive(false);
         save = o->AddComponent<GameSaveHelper>();
@@ -53,13 +53,13 @@ class SaveTamperTest : public testing_support::EngineTest {
         for (const SavedData& record : {older, newer}) {
             save->_SavedData = record;
             EXPECT_TRUE(save->SaveData());
-            Files::FinishWrites();
+            Files::Current().FinishWrites();
         }
         file = data.Read(kFile);
         backup = data.Read(kFile + std::string(".bak"));
     }
     ~SaveTamperTest() override {
-        Files::FinishWrites();
+        Files::Current().FinishWrites();
         GameSaveHelper::OnSaveFileLoaded.Clear();
     }
 
@@ -79,10 +79,11 @@ class SaveTamperTest : public testing_support::EngineTest {
         if (loads != 1) return Outcome::Wrong;
         if (!fromBackup) return save->_SavedData == newer ? Outcome::Exact : Outcome::Wrong;
         // Refused: kept aside byte for byte, and the backup's record in use.
-        const std::string kept = Files::DataFolder() + "/" + kFile + ".corrupt-1";
-        const host::Result<std::string> keptText = Files::ReadAllText(kept);
+        const std::string kept = Files::Current().DataFolder() + "/" + kFile + ".corrupt-1";
+        const host::Result<std::string> keptText = Files::Current().ReadAllText(kept);
         const bool keptAside = keptText.ok() && keptText.value() == content &&
-                               !Files::Exists(kFile) && Files::Delete(kept).ok();
+                               !Files::Current().Exists(kFile) &&
+                               Files::Current().Delete(kept).ok();
         return keptAside && save->_SavedData == older ? Outcome::Refused : Outcome::Wrong;
     }
 

@@ -33,7 +33,7 @@ class FlowTest : public testing_support::EngineTest {
     FlowTest() {
         host::RegisterHostTypes();
         RegisterGameTypes();
-        host::Prefs::Reload();
+        host::Prefs::Current().Reload();
         GameSaveHelper::OnSaveFileLoaded.Clear();
         host::AnalyticsService::SetCurrent(&analytics);
         host::RatingService::SetCurrent(&rating);
@@ -41,8 +41,8 @@ class FlowTest : public testing_support::EngineTest {
     ~FlowTest() override {
         host::AnalyticsService::SetCurrent(nullptr);
         host::RatingService::SetCurrent(nullptr);
-        host::Platform::SetKind(host::PlatformKind::Desktop);
-        host::Prefs::Reload();
+        host::Platform::Current().SetKind(host::PlatformKind::Desktop);
+        host::Prefs::Current().Reload();
     }
 
     // Level templates named Level0..LevelN-1, each with a LevelDetailScript.

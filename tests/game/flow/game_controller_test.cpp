@@ -56,7 +56,7 @@ TEST_F(GameControllerTest, NextLevelFromFiveSavesSixAndSixToTheFile) {
     EXPECT_EQ(record()._LevelsCompleted, 6);
     EXPECT_EQ(levels->_ExternalLevel, 6);
 
-    host::Files::FinishWrites();  // the save is written on the file writer's thread
+    host::Files::Current().FinishWrites();  // the save is written on the file writer's thread
     const auto text = EncryptorClass::Decrypt(data.Read("PlayerData.save"));
     ASSERT_TRUE(text.ok());
     const auto onDisk = SavedData::FromJsonText(text.value());
@@ -74,7 +74,7 @@ TEST_F(GameControllerTest, NextLevelAtTheEndOfTheRangeStaysThere) {
     EXPECT_EQ(record()._ExternalLevel, std::numeric_limits<int>::max());
     EXPECT_EQ(record()._LevelsCompleted, std::numeric_limits<int>::max());
     EXPECT_EQ(levels->_ExternalLevel, std::numeric_limits<int>::max());
-    host::Files::FinishWrites();
+    host::Files::Current().FinishWrites();
     const auto text = EncryptorClass::Decrypt(data.Read("PlayerData.save"));
     ASSERT_TRUE(text.ok());
     EXPECT_TRUE(SavedData::FromJsonText(text.value()).ok());
@@ -86,17 +86,17 @@ TEST_F(GameControllerTest, RatePopupShowsAtEverySetUpOfTheFirstRequiredLevel) {
     record()._ExternalLevel = 2;
     Frames(1);
     EXPECT_EQ(rating.showCount(), 0);
-    EXPECT_EQ(host::Prefs::GetInt("LevelPassedSinceLastPopup", -1), 1);
+    EXPECT_EQ(host::Prefs::Current().GetInt("LevelPassedSinceLastPopup", -1), 1);
     levels->_ExternalLevel = 3;
     for (int setUp = 1; setUp <= 3; ++setUp) {  // the first play and two retries
         controller->SetLevel();
         EXPECT_EQ(rating.showCount(), setUp);
-        EXPECT_EQ(host::Prefs::GetInt("LevelPassedSinceLastPopup", -1), 0);
+        EXPECT_EQ(host::Prefs::Current().GetInt("LevelPassedSinceLastPopup", -1), 0);
     }
     levels->_ExternalLevel = 4;
     controller->SetLevel();
     EXPECT_EQ(rating.showCount(), 3);
-    EXPECT_EQ(host::Prefs::GetInt("LevelPassedSinceLastPopup", -1), 1);
+    EXPECT_EQ(host::Prefs::Current().GetInt("LevelPassedSinceLastPopup", -1), 1);
 }
 
 TEST_F(GameControllerTest, TwoPayingHitsWithinATenthPayTwiceAndShowOneLabel) {
@@ -110,7 +110,7 @@ TEST_F(GameControllerTest, TwoPayingHitsWithinATenthPayTwiceAndShowOneLabel) {
     EXPECT_FLOAT_EQ(record()._Money, 2.0f);
     EXPECT_EQ(trace.Count("money"), 2);
     EXPECT_EQ(ActiveLabels(), 1);
-    EXPECT_EQ(engine.Service<host::Pools>().InstanceCount("3DPool"), 1);
+    EXPECT_EQ(host::Pools::Current().InstanceCount("3DPool"), 1);
     Frames(6);  // past 0.1 s
     controller->ShowMoneyAnim({0, 1, 10}, false);
     EXPECT_EQ(ActiveLabels(), 2);
@@ -222,10 +222,10 @@ TEST_F(GameControllerTest, StartLevelDuringGameplayDoesNothing) {
 TEST_F(GameControllerTest, PeriodicSaveWritesOncePerInterval) {
     Play();
     controller->_SaveInterval = 1;
-    host::Files::FinishWrites();  // the set-up's own save is not counted
+    host::Files::Current().FinishWrites();  // the set-up's own save is not counted
     host::TraceCapture trace;
-    Frames(150);                  // 2.5 s
-    host::Files::FinishWrites();  // the writes' outcomes, traced as they come
+    Frames(150);                            // 2.5 s
+    host::Files::Current().FinishWrites();  // the writes' outcomes, traced as they come
     EXPECT_EQ(trace.Count("save"), 2);
 }
 

@@ -27,7 +27,7 @@ class GameSceneEffectsTest : public FlowTest {
         player = PlayerController::Instance.get();
         ASSERT_NE(player, nullptr);
     }
-    host::Pools& pools() { return engine.Service<host::Pools>(); }
+    host::Pools& pools() { return host::Pools::Current(); }
 
     PlayerController* player = nullptr;
 };

@@ -86,7 +86,7 @@ TEST_F(FlowTest, OverrideStartsAndSavesItsLevel) {
 }
 
 TEST_F(FlowTest, OverrideIsIgnoredOnIOS) {
-    host::Platform::SetKind(host::PlatformKind::IOS);
+    host::Platform::Current().SetKind(host::PlatformKind::IOS);
     Build(20);
     levels->_OverrideLevel = true;
     levels->levelToOverride = 7;
@@ -113,7 +113,7 @@ TEST_F(FlowTest, GoToNextLevelAdvancesAndWritesThePreference) {
     levels->GoToNextLevel();
     EXPECT_EQ(levels->_ExternalLevel, 4);
     EXPECT_EQ(levels->_InternalLevel, 0);
-    EXPECT_EQ(host::Prefs::GetInt("Level", 0), 4);
+    EXPECT_EQ(host::Prefs::Current().GetInt("Level", 0), 4);
 }
 
 TEST_F(FlowTest, RenameNamesTemplatesByPositionAndName) {

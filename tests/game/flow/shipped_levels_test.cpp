@@ -18,7 +18,7 @@ const std::filesystem::path kContent = std::filesystem::path(VIRALRUSH_SOURCE_DI
 
 nlohmann::json Read(const std::string& relative) {
     std::vector<std::string> errors;
-    const auto doc = host::ContentCache::Load(kContent / relative, errors);
+    const auto doc = host::ContentCache::Current().Load(kContent / relative, errors);
     EXPECT_NE(doc, nullptr) << relative;
     return doc != nullptr ? *doc : nlohmann::json();
 }

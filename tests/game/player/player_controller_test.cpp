@@ -104,7 +104,7 @@ TEST_F(RunnerTest, TouchOverAControlStartsNoDrag) {
     auto* button = Make("button", hud);
     button->AddComponent<host::RectTransform>()->sizeDelta = {200, 100};
     button->AddComponent<host::UIImage>();
-    host::Input& input = engine.Service<host::Input>();
+    host::Input& input = host::Input::Current();
     input.QueueMouseMove({540, 960});
     Frames(1);
     player->OnTouchDown({540, 960, 0});

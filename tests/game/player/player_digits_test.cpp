@@ -79,7 +79,7 @@ class PlayerDigitsTest : public player_test::PlayerTest {
             out.push_back(n->_Value);
         return out;
     }
-    host::Pools& pools() { return engine.Service<host::Pools>(); }
+    host::Pools& pools() { return host::Pools::Current(); }
 
     std::shared_ptr<host::Material> blue = std::make_shared<host::Material>();
     std::shared_ptr<host::Mesh> buttonMesh;

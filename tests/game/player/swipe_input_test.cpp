@@ -17,7 +17,7 @@ using Lines = std::vector<std::string>;
 // than the width) shows up as a missing swipe.
 class SwipeInputTest : public testing_support::EngineTest {
   protected:
-    SwipeInputTest() : input(engine.Service<host::Input>()) {
+    SwipeInputTest() : input(host::Input::Current()) {
         RegisterInputTypes();
         input.SetScreenSize(1000, 2000);
         Listen(SwipeInput::OnSwipeUp, "Up");

@@ -29,12 +29,12 @@ class TestLevelTest : public testing::Test {
     TestLevelTest() {
         host::RegisterHostTypes();
         RegisterGameTypes();
-        host::Prefs::Reload();
+        host::Prefs::Current().Reload();
         GameSaveHelper::OnSaveFileLoaded.Clear();
     }
     ~TestLevelTest() override {
         GameSaveHelper::OnSaveFileLoaded.Clear();
-        host::Prefs::Reload();
+        host::Prefs::Current().Reload();
     }
 
     // Runs the game scene for `seconds` of game time with the script or the bot (either may be
@@ -151,7 +151,7 @@ TEST_F(TestLevelTest, ScriptedRunOfTheTrackTourMeetsEveryKindOfTrackObject) {
 TEST(TrackTourContentTest, HoldsEveryKindOfTrackObject) {
     std::vector<std::string> errors;
     const auto loaded =
-        host::ContentCache::Load(kContent / "prefabs/levels/test_level_2.json", errors);
+        host::ContentCache::Current().Load(kContent / "prefabs/levels/test_level_2.json", errors);
     ASSERT_NE(loaded, nullptr);
     nlohmann::json level = *loaded;
     std::set<std::string> gates, items, posts;
@@ -176,11 +176,12 @@ TEST(TrackTourContentTest, HoldsEveryKindOfTrackObject) {
 
     // Its end section is the shared one, retuned: at least eight tiles.
     const auto tourFile =
-        host::ContentCache::Load(kContent / "prefabs/end_system_tour.json", errors);
+        host::ContentCache::Current().Load(kContent / "prefabs/end_system_tour.json", errors);
     ASSERT_NE(tourFile, nullptr);
     nlohmann::json tour = *tourFile;
     ASSERT_EQ(tour["root"]["prefab"], "prefabs/end_system.json");
-    const auto sharedFile = host::ContentCache::Load(kContent / "prefabs/end_system.json", errors);
+    const auto sharedFile =
+        host::ContentCache::Current().Load(kContent / "prefabs/end_system.json", errors);
     ASSERT_NE(sharedFile, nullptr);
     nlohmann::json shared = *sharedFile;
     int tiles = 0;

@@ -26,7 +26,7 @@ class ThrowItemTest : public testing_support::EngineTest {
         t->_Dir = {0, 0, 2};
         templ->AddComponent<DespawnToPool>()->_PoolName = "3D";
         if (withLabel) t->_Text = templ->AddComponent<host::Text3D>();
-        host::SceneObject* copy = engine.Service<host::Pools>().Spawn("3D", *templ);
+        host::SceneObject* copy = host::Pools::Current().Spawn("3D", *templ);
         auto* item = copy->GetComponent<ThrowItem>();
         item->_Speed = 3;
         item->_Lifetime = 0.5f;
@@ -42,10 +42,10 @@ TEST_F(ThrowItemTest, FliesForItsLifetimeThenGoesBackToItsPool) {
         host::SceneObject& object = item->gameObject();
         Frames(15);  // 0.25 s
         EXPECT_NEAR(object.node().position().z, 1.5f, 0.11f);
-        EXPECT_TRUE(engine.Service<host::Pools>().IsSpawned(object));
+        EXPECT_TRUE(host::Pools::Current().IsSpawned(object));
         Frames(16);
         EXPECT_FALSE(item->Flying());
-        EXPECT_FALSE(engine.Service<host::Pools>().IsSpawned(object));
+        EXPECT_FALSE(host::Pools::Current().IsSpawned(object));
         EXPECT_NEAR(object.node().position().z, 3.0f, 0.11f);
         if (withLabel) {
             EXPECT_EQ(item->_Text.get()->text, "+3");

@@ -16,7 +16,7 @@ using Lines = std::vector<std::string>;
 // Records every touch event as "<Event> x,y,z", in the order raised.
 class TouchManagerTest : public testing_support::EngineTest {
   protected:
-    TouchManagerTest() : input(engine.Service<host::Input>()) {
+    TouchManagerTest() : input(host::Input::Current()) {
         RegisterInputTypes();
         TouchManager::MousePath = false;  // the finger path alone unless a test turns it on
         Listen(TouchManager::OnTouchDown, "Down");
@@ -33,7 +33,7 @@ class TouchManagerTest : public testing_support::EngineTest {
             e->Unsubscribe(this);
         }
         TouchManager::MousePath.reset();
-        host::Platform::SetKind(host::PlatformKind::Desktop);
+        host::Platform::Current().SetKind(host::PlatformKind::Desktop);
     }
 
     void Listen(TouchManager::TouchEvent& event, std::string name) {
@@ -121,13 +121,13 @@ TEST_F(TouchManagerTest, MousePathIgnoresOtherButtonsAndIsSilentWhenOff) {
 
 TEST_F(TouchManagerTest, MousePathFollowsThePlatformUnlessSet) {
     TouchManager::MousePath.reset();
-    host::Platform::SetKind(host::PlatformKind::Desktop);
+    host::Platform::Current().SetKind(host::PlatformKind::Desktop);
     EXPECT_TRUE(TouchManager::MousePathEnabled());
     input.QueueMouseButton(0, true, {3, 4});
     EXPECT_EQ(Frame(), (Lines{"Down 3,4,0", "Touch 3,4,0"}));
 
     for (host::PlatformKind device : {host::PlatformKind::Android, host::PlatformKind::IOS}) {
-        host::Platform::SetKind(device);
+        host::Platform::Current().SetKind(device);
         EXPECT_FALSE(TouchManager::MousePathEnabled());
         EXPECT_EQ(Frame(), Lines{});  // the held button is not read on a device
     }

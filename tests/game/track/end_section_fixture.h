@@ -79,7 +79,7 @@ class EndSectionTest : public player_test::PlayerTest {
             likeTemplate->AddComponent<host::BoxCollider>()->isTrigger = true;
             likeTemplate->AddComponent<DespawnToPool>()->_PoolName = "3DPool";
         }
-        host::SceneObject* copy = engine.Service<host::Pools>().Spawn("3DPool", *likeTemplate);
+        host::SceneObject* copy = host::Pools::Current().Spawn("3DPool", *likeTemplate);
         ThrowItem* item = copy->GetComponent<ThrowItem>();
         item->_Value = value;
         return item;

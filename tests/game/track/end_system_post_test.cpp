@@ -48,7 +48,7 @@ TEST_F(EndSystemPostTest, ThrownLikesCountUntilTheRequirementThenThePostPaysOnce
     Hit(*post, *first);
     EXPECT_FALSE(post->Complete());
     EXPECT_EQ(Text(post->_LikesTxt), "5");  // 55 of 60
-    EXPECT_FALSE(engine.Service<host::Pools>().IsSpawned(first->gameObject()));
+    EXPECT_FALSE(host::Pools::Current().IsSpawned(first->gameObject()));
     EXPECT_EQ(haptics.played(), std::vector<int>{4});  // LightImpact
     EXPECT_TRUE(post->Pulsing());                      // the pulse runs
     EXPECT_EQ(trace.Count("endpost"), 0);
@@ -67,7 +67,7 @@ TEST_F(EndSystemPostTest, ThrownLikesCountUntilTheRequirementThenThePostPaysOnce
     ThrowItem* late = Thrown(3);
     Hit(*post, *late);
     EXPECT_EQ(post->_CurrentLikes, 60);
-    EXPECT_TRUE(engine.Service<host::Pools>().IsSpawned(late->gameObject()));
+    EXPECT_TRUE(host::Pools::Current().IsSpawned(late->gameObject()));
     post->IncreaseCurrentLike(10);
     EXPECT_FLOAT_EQ(player->MoneyCollected(), 2600.5f);
     EXPECT_EQ(trace.Count("endpost"), 1);

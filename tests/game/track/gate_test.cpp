@@ -90,7 +90,7 @@ class GateTest : public player_test::PlayerTest {
         });
         return out;
     }
-    host::Pools& pools() { return engine.Service<host::Pools>(); }
+    host::Pools& pools() { return host::Pools::Current(); }
     static std::string ValText(const Gate& g) { return g._ValText.get()->text; }
     static std::string Text(const Gate& g) { return g._Text.get()->text; }
     static const host::ParticleEffect& Glow(const Gate& g) { return *g._GlowParticle.get(); }

@@ -123,7 +123,7 @@ class LikeItemTest : public player_test::PlayerTest {
     const std::vector<std::shared_ptr<host::Material>>& HandMaterials() const {
         return button->GetComponent<host::SkinnedMeshRenderer>()->sharedMaterials;
     }
-    host::Pools& pools() { return engine.Service<host::Pools>(); }
+    host::Pools& pools() { return host::Pools::Current(); }
 
     std::shared_ptr<host::Material> red = NamedMaterial("red");
     std::shared_ptr<host::Material> blue = NamedMaterial("blue");

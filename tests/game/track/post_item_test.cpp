@@ -115,7 +115,7 @@ class PostItemTest : public player_test::PlayerTest {
 
     // A thrown like of this value from the pool; returns it so the test can see it go back.
     ThrowItem* Throw(int value, const std::string& tag = "ThrowItem") {
-        host::SceneObject* o = engine.Service<host::Pools>().Spawn("3DPool", *likeTemplate);
+        host::SceneObject* o = host::Pools::Current().Spawn("3DPool", *likeTemplate);
         o->SetTag(tag);
         auto* item = o->GetComponent<ThrowItem>();
         item->_Value = value;
@@ -123,7 +123,7 @@ class PostItemTest : public player_test::PlayerTest {
         return item;
     }
     bool Spawned(const ThrowItem& item) {
-        return engine.Service<host::Pools>().IsSpawned(item.gameObject());
+        return host::Pools::Current().IsSpawned(item.gameObject());
     }
     float Fill() const { return post->_ViralMeterFill.get()->localScale().y; }
     bool Shown(const host::Ref<host::SceneObject>& o) const { return o.get()->activeSelf(); }

@@ -136,7 +136,7 @@ TYPED_TEST(ThrowTargetRuleTest, OnlyAThrownLikeCounts) {
     ThrowItem* like = this->Thrown(3);
     this->Hit(like->gameObject());
     EXPECT_NE(this->State(), before);
-    EXPECT_FALSE(this->engine.template Service<host::Pools>().IsSpawned(like->gameObject()));
+    EXPECT_FALSE(host::Pools::Current().IsSpawned(like->gameObject()));
     EXPECT_TRUE(this->target->Pulsing());
 }
 

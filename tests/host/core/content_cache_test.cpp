@@ -14,7 +14,7 @@ class ContentCacheTest : public testing_support::EngineTest {
   protected:
     std::shared_ptr<const nlohmann::json> Load(const std::string& relative,
                                                std::vector<host::LoadError>& errors) {
-        return host::ContentCache::Load(content.path() / relative, relative, errors);
+        return host::ContentCache::Current().Load(content.path() / relative, relative, errors);
     }
 
     host_test::TempContentFolder content{engine};
@@ -24,11 +24,11 @@ TEST_F(ContentCacheTest, KeepsTheDocumentWhileTheBytesStayTheSame) {
     content.Write("prefabs/a.json", R"({"root": {"name": "A"}})");
     std::vector<host::LoadError> errors;
     const auto first = Load("prefabs/a.json", errors);
-    const size_t parses = host::ContentCache::parseCount();
+    const size_t parses = host::ContentCache::Current().parseCount();
     const auto second = Load("prefabs/a.json", errors);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(host::ContentCache::parseCount(), parses);
+    EXPECT_EQ(host::ContentCache::Current().parseCount(), parses);
 
     // The same length and a different byte: parsed again.
     content.Write("prefabs/a.json", R"({"root": {"name": "B"}})");

@@ -18,7 +18,7 @@ class PoolsTest : public testing_support::EngineTest {
         label = engine.templates().CreateObject("Label");
         label->AddComponent<Recorder>()->label = "label";
     }
-    host::Pools& pools() { return engine.Service<host::Pools>(); }
+    host::Pools& pools() { return host::Pools::Current(); }
 
     SceneObject* coin;
     SceneObject* label;

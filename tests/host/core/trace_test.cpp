@@ -27,11 +27,11 @@ class TraceTest : public ::testing::Test {
   protected:
     void SetUp() override {
         path_ = folder_.path() / "trace.jsonl";
-        Trace::SetClock([this] { return std::pair<double, long long>{time_, frame_}; });
+        Trace::Current().SetClock([this] { return std::pair<double, long long>{time_, frame_}; });
     }
     void TearDown() override {
-        Trace::Close();
-        Trace::SetClock(nullptr);
+        Trace::Current().Close();
+        Trace::Current().SetClock(nullptr);
     }
 
     host_test::UniqueTempFolder folder_{"viralrush-trace-"};
@@ -41,14 +41,14 @@ class TraceTest : public ::testing::Test {
 };
 
 TEST_F(TraceTest, WritesOneLinePerEventWithTimeFrameNameThenFieldsInCallerOrder) {
-    ASSERT_TRUE(Trace::Open(path_.string()));
-    EXPECT_TRUE(Trace::IsOpen());
-    Trace::Emit("money", {{"delta", 25}, {"total", 125}, {"a", "x"}});
+    ASSERT_TRUE(Trace::Current().Open(path_.string()));
+    EXPECT_TRUE(Trace::Current().IsOpen());
+    Trace::Current().Emit("money", {{"delta", 25}, {"total", 125}, {"a", "x"}});
     time_ = 2.25;
     frame_ = 135;
-    Trace::Emit("scene");
-    Trace::Close();
-    EXPECT_FALSE(Trace::IsOpen());
+    Trace::Current().Emit("scene");
+    Trace::Current().Close();
+    EXPECT_FALSE(Trace::Current().IsOpen());
 
     const std::vector<std::string> lines = ReadLines(path_);
     ASSERT_EQ(lines.size(), 2u);
@@ -57,56 +57,56 @@ TEST_F(TraceTest, WritesOneLinePerEventWithTimeFrameNameThenFieldsInCallerOrder)
 }
 
 TEST_F(TraceTest, WithoutAClockEventsReadTimeAndFrameZero) {
-    Trace::SetClock(nullptr);
+    Trace::Current().SetClock(nullptr);
     TraceCapture capture;
-    Trace::Emit("scene", {{"name", "Game"}});
+    Trace::Current().Emit("scene", {{"name", "Game"}});
     ASSERT_EQ(capture.events().size(), 1u);
     EXPECT_EQ(capture.events()[0].dump(), R"({"t":0.0,"f":0,"ev":"scene","name":"Game"})");
 }
 
 TEST_F(TraceTest, FlushesEveryFewLinesWhileOpen) {
-    ASSERT_TRUE(Trace::Open(path_.string()));
+    ASSERT_TRUE(Trace::Current().Open(path_.string()));
     for (int i = 0; i < Trace::kFlushEveryLines; ++i)
-        Trace::Emit("count", {{"value", i}});
+        Trace::Current().Emit("count", {{"value", i}});
     // Still open: only the periodic flush can have put these on disk.
     EXPECT_EQ(ReadLines(path_).size(), static_cast<size_t>(Trace::kFlushEveryLines));
 }
 
 TEST_F(TraceTest, OpeningAgainStartsAFreshFile) {
-    ASSERT_TRUE(Trace::Open(path_.string()));
-    Trace::Emit("scene");
-    ASSERT_TRUE(Trace::Open(path_.string()));
-    Trace::Emit("level");
-    Trace::Close();
+    ASSERT_TRUE(Trace::Current().Open(path_.string()));
+    Trace::Current().Emit("scene");
+    ASSERT_TRUE(Trace::Current().Open(path_.string()));
+    Trace::Current().Emit("level");
+    Trace::Current().Close();
     const std::vector<std::string> lines = ReadLines(path_);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(R"("ev":"level")"), std::string::npos);
 }
 
 TEST_F(TraceTest, CaptureListensWithoutAFileAndOnlyWhileItLives) {
-    ASSERT_FALSE(Trace::IsOpen());
+    ASSERT_FALSE(Trace::Current().IsOpen());
     std::vector<nlohmann::ordered_json> seenByOuter;
     {
         TraceCapture outer;
         {
             TraceCapture inner;
-            Trace::Emit("haptic", {{"type", 4}});
-            Trace::Emit("sound", {{"clip", "blip"}, {"pitch", 1.25}});
-            Trace::Emit("haptic", {{"type", 1}});
+            Trace::Current().Emit("haptic", {{"type", 4}});
+            Trace::Current().Emit("sound", {{"clip", "blip"}, {"pitch", 1.25}});
+            Trace::Current().Emit("haptic", {{"type", 1}});
             EXPECT_EQ(inner.Count("haptic"), 2);
             EXPECT_EQ(inner.Count("sound"), 1);
             const auto haptics = inner.Named("haptic");
             ASSERT_EQ(haptics.size(), 2u);
             EXPECT_EQ(haptics[1]["type"], 1);
         }
-        Trace::Emit("popup", {{"kind", "rating"}});
+        Trace::Current().Emit("popup", {{"kind", "rating"}});
         seenByOuter = outer.events();
     }
     ASSERT_EQ(seenByOuter.size(), 4u);
     EXPECT_EQ(seenByOuter[3]["ev"], "popup");
 
     // Nobody listens now: emitting is a no-op, not a crash.
-    Trace::Emit("popup", {{"kind", "rating"}});
+    Trace::Current().Emit("popup", {{"kind", "rating"}});
 }
 
 // A counter sees what a capture sees but keeps one number per kind of event; while only a
@@ -117,8 +117,8 @@ TEST_F(TraceTest, CounterCountsEventsByNameWhileItLives) {
     {
         TraceCapture alongside;
         for (int i = 0; i < 1000; ++i)
-            Trace::Emit("count", {{"value", i}});
-        Trace::Emit("save", {{"ok", true}});
+            Trace::Current().Emit("count", {{"value", i}});
+        Trace::Current().Emit("save", {{"ok", true}});
         EXPECT_EQ(alongside.Count("count"), 1000);
     }
     host::Log::Warning("low on likes");
@@ -148,10 +148,10 @@ TEST_F(TraceTest, LogLinesAtWarningAndAboveBecomeLogEvents) {
 TEST_F(TraceTest, OpenFailureIsLoggedWithThePathAndLeavesTheTraceClosed) {
     host::LogCapture log;
     const std::string bad = (path_.parent_path() / "no-such-dir" / "x" / "t.jsonl").string();
-    EXPECT_FALSE(Trace::Open(bad));
-    EXPECT_FALSE(Trace::IsOpen());
+    EXPECT_FALSE(Trace::Current().Open(bad));
+    EXPECT_FALSE(Trace::Current().IsOpen());
     EXPECT_TRUE(log.Contains(bad));
-    Trace::Emit("scene");
+    Trace::Current().Emit("scene");
 }
 
 TEST_F(TraceTest, FieldsThatCannotBeMergedAreDroppedWithAWarning) {
@@ -169,7 +169,7 @@ TEST_F(TraceTest, FieldsThatCannotBeMergedAreDroppedWithAWarning) {
         SCOPED_TRACE(c.name);
         host::LogCapture log;
         TraceCapture capture;
-        Trace::Emit("save", c.fields);
+        Trace::Current().Emit("save", c.fields);
         const auto saves = capture.Named("save");
         ASSERT_EQ(saves.size(), 1u);
         EXPECT_EQ(saves[0].dump(), R"({"t":1.5,"f":90,"ev":"save"})");
@@ -179,9 +179,9 @@ TEST_F(TraceTest, FieldsThatCannotBeMergedAreDroppedWithAWarning) {
 }
 
 TEST_F(TraceTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
-    ASSERT_TRUE(Trace::Open(path_.string()));
-    Trace::Emit("contact", {{"tag", std::string("Post\xff\xfeItem")}, {"object", "p1"}});
-    Trace::Close();
+    ASSERT_TRUE(Trace::Current().Open(path_.string()));
+    Trace::Current().Emit("contact", {{"tag", std::string("Post\xff\xfeItem")}, {"object", "p1"}});
+    Trace::Current().Close();
     const std::vector<std::string> lines = ReadLines(path_);
     ASSERT_EQ(lines.size(), 1u);
     const auto parsed = nlohmann::json::parse(lines[0]);

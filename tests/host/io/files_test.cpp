@@ -29,8 +29,8 @@ using Names = std::vector<std::string>;
 class FilesTest : public ::testing::Test {
   protected:
     void TearDown() override {
-        Files::FinishWrites();
-        Files::SetFailPointForTests(FileFailPoint::None);
+        Files::Current().FinishWrites();
+        Files::Current().SetFailPointForTests(FileFailPoint::None);
     }
 
     TempDataFolder folder;
@@ -40,12 +40,12 @@ TEST_F(FilesTest, WrittenTextReadsBackByteForByte) {
     const std::string texts[] = {"", "hello", std::string("a\0b\n\r\xff", 6),
                                  std::string(1 << 20, 'x')};
     for (const std::string& text : texts) {
-        ASSERT_TRUE(Files::WriteAllText("PlayerData.save", text).ok());
-        const auto read = Files::ReadAllText("PlayerData.save");
+        ASSERT_TRUE(Files::Current().WriteAllText("PlayerData.save", text).ok());
+        const auto read = Files::Current().ReadAllText("PlayerData.save");
         ASSERT_TRUE(read.ok()) << read.error();
         EXPECT_EQ(read.value(), text);
     }
-    EXPECT_TRUE(Files::Exists("PlayerData.save"));
+    EXPECT_TRUE(Files::Current().Exists("PlayerData.save"));
     EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
 }
 
@@ -55,8 +55,8 @@ TEST_F(FilesTest, WrittenTextReadsBackByteForByte) {
 TEST_F(FilesTest, AFifoOrAFolderInTheFilesPlaceIsRefusedAtOnce) {
     const fs::path fifo = folder.path() / "PlayerData.save";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
-    auto read =
-        std::async(std::launch::async, [] { return Files::ReadAllText("PlayerData.save"); });
+    auto read = std::async(std::launch::async,
+                           [] { return Files::Current().ReadAllText("PlayerData.save"); });
     if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         const int unblock = ::open(fifo.c_str(), O_WRONLY);
         ::close(unblock);
@@ -67,36 +67,36 @@ TEST_F(FilesTest, AFifoOrAFolderInTheFilesPlaceIsRefusedAtOnce) {
     EXPECT_NE(fromFifo.error().find("not a regular file"), std::string::npos) << fromFifo.error();
 
     fs::create_directories(folder.path() / "prefs.json");
-    const auto fromFolder = Files::ReadAllText("prefs.json");
+    const auto fromFolder = Files::Current().ReadAllText("prefs.json");
     ASSERT_FALSE(fromFolder.ok());
     EXPECT_NE(fromFolder.error().find("it is a folder"), std::string::npos) << fromFolder.error();
 }
 
 TEST_F(FilesTest, ReplacingWithShorterTextLeavesNothingOfTheOld) {
-    ASSERT_TRUE(Files::WriteAllText("a.txt", "a long first text").ok());
-    ASSERT_TRUE(Files::WriteAllText("a.txt", "short").ok());
+    ASSERT_TRUE(Files::Current().WriteAllText("a.txt", "a long first text").ok());
+    ASSERT_TRUE(Files::Current().WriteAllText("a.txt", "short").ok());
     EXPECT_EQ(folder.Read("a.txt"), "short");
 }
 
 TEST_F(FilesTest, AbsolutePathInsideTheFolderWorksLikeARelativeOne) {
-    const std::string absolute = Files::DataFolder() + "/PlayerData.save";
-    ASSERT_TRUE(Files::WriteAllText(absolute, "abc").ok());
-    EXPECT_EQ(Files::ReadAllText("PlayerData.save").value(), "abc");
-    EXPECT_TRUE(Files::Exists(absolute));
+    const std::string absolute = Files::Current().DataFolder() + "/PlayerData.save";
+    ASSERT_TRUE(Files::Current().WriteAllText(absolute, "abc").ok());
+    EXPECT_EQ(Files::Current().ReadAllText("PlayerData.save").value(), "abc");
+    EXPECT_TRUE(Files::Current().Exists(absolute));
 }
 
 TEST_F(FilesTest, FirstWriteCreatesTheFolderAndSubfolders) {
-    Files::SetDataFolder((folder.path() / "not" / "yet").string());
-    ASSERT_TRUE(Files::WriteAllText("sub/file.txt", "x").ok());
+    Files::Current().SetDataFolder((folder.path() / "not" / "yet").string());
+    ASSERT_TRUE(Files::Current().WriteAllText("sub/file.txt", "x").ok());
     EXPECT_EQ(folder.Read("not/yet/sub/file.txt"), "x");
 }
 
 TEST_F(FilesTest, DataFolderIsKeptAbsoluteAndWithoutTrailingSlash) {
     const fs::path previous = fs::current_path();
     fs::current_path(folder.path());
-    Files::SetDataFolder("data/");
+    Files::Current().SetDataFolder("data/");
     fs::current_path(previous);
-    EXPECT_EQ(Files::DataFolder(), (folder.path() / "data").string());
+    EXPECT_EQ(Files::Current().DataFolder(), (folder.path() / "data").string());
 }
 
 TEST_F(FilesTest, PathsLeavingTheDataFolderAreRefused) {
@@ -106,7 +106,7 @@ TEST_F(FilesTest, PathsLeavingTheDataFolderAreRefused) {
     fs::create_directories(folder.path() / "outside");
     fs::create_symlink(folder.path() / "outside", inner / "link");
     folder.Write("victim.txt", "keep me");
-    Files::SetDataFolder(inner.string());
+    Files::Current().SetDataFolder(inner.string());
 
     const std::string refused[] = {
         "../victim.txt",
@@ -120,13 +120,13 @@ TEST_F(FilesTest, PathsLeavingTheDataFolderAreRefused) {
     };
     for (const std::string& path : refused) {
         SCOPED_TRACE(path);
-        const auto write = Files::WriteAllText(path, "overwritten");
+        const auto write = Files::Current().WriteAllText(path, "overwritten");
         ASSERT_FALSE(write.ok());
         EXPECT_NE(write.error().find("'" + path + "'"), std::string::npos) << write.error();
-        EXPECT_FALSE(Files::ReadAllText(path).ok());
-        EXPECT_FALSE(Files::Exists(path));
-        EXPECT_FALSE(Files::Delete(path).ok());
-        EXPECT_FALSE(Files::MoveAside(path, "corrupt").ok());
+        EXPECT_FALSE(Files::Current().ReadAllText(path).ok());
+        EXPECT_FALSE(Files::Current().Exists(path));
+        EXPECT_FALSE(Files::Current().Delete(path).ok());
+        EXPECT_FALSE(Files::Current().MoveAside(path, "corrupt").ok());
     }
     EXPECT_EQ(folder.Read("victim.txt"), "keep me");
     EXPECT_TRUE(fs::is_empty(folder.path() / "outside"));
@@ -134,7 +134,7 @@ TEST_F(FilesTest, PathsLeavingTheDataFolderAreRefused) {
 }
 
 TEST_F(FilesTest, DotDotThatStaysInsideIsAllowed) {
-    ASSERT_TRUE(Files::WriteAllText("a/../b.txt", "x").ok());
+    ASSERT_TRUE(Files::Current().WriteAllText("a/../b.txt", "x").ok());
     EXPECT_EQ(folder.Read("b.txt"), "x");
 }
 
@@ -147,12 +147,12 @@ TEST_F(FilesTest, FailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
                  {FileFailPoint::Sync, EIO},
                  {FileFailPoint::Close, EIO},
                  {FileFailPoint::Rename, EIO}};
-    ASSERT_TRUE(Files::WriteAllText("PlayerData.save", "earlier").ok());
+    ASSERT_TRUE(Files::Current().WriteAllText("PlayerData.save", "earlier").ok());
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.point));
-        Files::SetFailPointForTests(c.point);
-        const auto write = Files::WriteAllText("PlayerData.save", "later");
-        Files::SetFailPointForTests(FileFailPoint::None);
+        Files::Current().SetFailPointForTests(c.point);
+        const auto write = Files::Current().WriteAllText("PlayerData.save", "later");
+        Files::Current().SetFailPointForTests(FileFailPoint::None);
         ASSERT_FALSE(write.ok());
         EXPECT_NE(write.error().find((folder.path() / "PlayerData.save").string()),
                   std::string::npos)
@@ -173,20 +173,20 @@ ino_t InodeOf(const fs::path& path) {
 TEST_F(FilesTest, WritingTheTextAFileAlreadyHoldsLeavesItUntouched) {
     const fs::path file = folder.path() / "PlayerData.save";
     const std::string text(10000, 'a');
-    ASSERT_TRUE(Files::WriteAllText("PlayerData.save", text).ok());
+    ASSERT_TRUE(Files::Current().WriteAllText("PlayerData.save", text).ok());
     const ino_t first = InodeOf(file);
-    Files::SetFailPointForTests(FileFailPoint::Sync);
-    EXPECT_TRUE(Files::WriteAllText("PlayerData.save", text).ok());
+    Files::Current().SetFailPointForTests(FileFailPoint::Sync);
+    EXPECT_TRUE(Files::Current().WriteAllText("PlayerData.save", text).ok());
     EXPECT_EQ(InodeOf(file), first);
     std::string oneByte = text;
     oneByte[9999] = 'b';
     for (const std::string& changed : {oneByte, text + "a", text.substr(1)}) {
         // Freed inode numbers come back, so compare with the file just before this write.
         const ino_t before = InodeOf(file);
-        Files::SetFailPointForTests(FileFailPoint::Sync);
-        EXPECT_FALSE(Files::WriteAllText("PlayerData.save", changed).ok());
-        Files::SetFailPointForTests(FileFailPoint::None);
-        ASSERT_TRUE(Files::WriteAllText("PlayerData.save", changed).ok());
+        Files::Current().SetFailPointForTests(FileFailPoint::Sync);
+        EXPECT_FALSE(Files::Current().WriteAllText("PlayerData.save", changed).ok());
+        Files::Current().SetFailPointForTests(FileFailPoint::None);
+        ASSERT_TRUE(Files::Current().WriteAllText("PlayerData.save", changed).ok());
         EXPECT_EQ(folder.Read("PlayerData.save"), changed);
         EXPECT_NE(InodeOf(file), before);
     }
@@ -204,14 +204,14 @@ TEST_F(FilesTest, OnlyAWriteThatCreatesTheFileSyncsTheFolder) {
                  {"replace", false, false},
                  {"replace again", false, false},
                  {"create after delete", true, true}};
-    Files::SetFailPointForTests(FileFailPoint::FolderSync);
+    Files::Current().SetFailPointForTests(FileFailPoint::FolderSync);
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
         if (s.remove) {
-            ASSERT_TRUE(Files::Delete("PlayerData.save").ok());
+            ASSERT_TRUE(Files::Current().Delete("PlayerData.save").ok());
         }
         host::LogCapture log;
-        ASSERT_TRUE(Files::WriteAllText("PlayerData.save", s.step).ok());
+        ASSERT_TRUE(Files::Current().WriteAllText("PlayerData.save", s.step).ok());
         EXPECT_EQ(log.Contains("could not sync the folder"), s.syncs);
         EXPECT_EQ(folder.Read("PlayerData.save"), s.step);
         EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
@@ -220,7 +220,7 @@ TEST_F(FilesTest, OnlyAWriteThatCreatesTheFileSyncsTheFolder) {
 
 TEST_F(FilesTest, WriteOverAFolderFailsWithTheOsReason) {
     fs::create_directories(folder.path() / "PlayerData.save" / "inside");
-    const auto write = Files::WriteAllText("PlayerData.save", "x");
+    const auto write = Files::Current().WriteAllText("PlayerData.save", "x");
     ASSERT_FALSE(write.ok());
     EXPECT_NE(write.error().find("PlayerData.save"), std::string::npos);
     EXPECT_NE(write.error().find(std::strerror(EISDIR)), std::string::npos) << write.error();
@@ -229,11 +229,11 @@ TEST_F(FilesTest, WriteOverAFolderFailsWithTheOsReason) {
 }
 
 TEST_F(FilesTest, ReadingAMissingFileNamesItAndTheReason) {
-    const auto read = Files::ReadAllText("missing.save");
+    const auto read = Files::Current().ReadAllText("missing.save");
     ASSERT_FALSE(read.ok());
     EXPECT_NE(read.error().find("missing.save"), std::string::npos);
     EXPECT_NE(read.error().find(std::strerror(ENOENT)), std::string::npos) << read.error();
-    EXPECT_FALSE(Files::Exists("missing.save"));
+    EXPECT_FALSE(Files::Current().Exists("missing.save"));
 }
 
 // One failing read is not a lost file: it is tried again, and only a read that keeps failing
@@ -242,8 +242,8 @@ TEST_F(FilesTest, AFailedReadIsTriedAgainBeforeItIsReported) {
     folder.Write("PlayerData.save", "progress");
     for (int failures = 1; failures <= Files::kReadAttempts; ++failures) {
         SCOPED_TRACE(failures);
-        Files::FailReadsForTests("PlayerData.save", failures);
-        const auto read = Files::ReadAllText("PlayerData.save");
+        Files::Current().FailReadsForTests("PlayerData.save", failures);
+        const auto read = Files::Current().ReadAllText("PlayerData.save");
         if (failures < Files::kReadAttempts) {
             ASSERT_TRUE(read.ok()) << read.error();
             EXPECT_EQ(read.value(), "progress");
@@ -253,7 +253,7 @@ TEST_F(FilesTest, AFailedReadIsTriedAgainBeforeItIsReported) {
         }
         EXPECT_EQ(folder.Read("PlayerData.save"), "progress");
     }
-    EXPECT_EQ(Files::ReadAllText("PlayerData.save").value(), "progress");
+    EXPECT_EQ(Files::Current().ReadAllText("PlayerData.save").value(), "progress");
     EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
 }
 
@@ -271,7 +271,7 @@ TEST_F(FilesTest, KeepingTheBackupKeepsTheReplacedFile) {
                  {"fourth", host::Backup::KeepPrevious, "third"}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.text);
-        ASSERT_TRUE(Files::WriteAllText("PlayerData.save", step.text, step.backup).ok());
+        ASSERT_TRUE(Files::Current().WriteAllText("PlayerData.save", step.text, step.backup).ok());
         EXPECT_EQ(folder.Read("PlayerData.save"), step.text);
         if (*step.kept == '\0') {
             EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
@@ -280,56 +280,56 @@ TEST_F(FilesTest, KeepingTheBackupKeepsTheReplacedFile) {
             EXPECT_EQ(folder.Names(), (Names{"PlayerData.save", "PlayerData.save.bak"}));
         }
     }
-    EXPECT_EQ(Files::BackupOf(Files::DataFolder() + "/PlayerData.save"),
+    EXPECT_EQ(Files::Current().BackupOf(Files::Current().DataFolder() + "/PlayerData.save"),
               (folder.path() / "PlayerData.save.bak").string());
 
     // A queued write keeps it alike.
-    Files::WriteAllTextLater("PlayerData.save", "fifth", {}, host::Backup::KeepPrevious);
-    Files::FinishWrites();
+    Files::Current().WriteAllTextLater("PlayerData.save", "fifth", {}, host::Backup::KeepPrevious);
+    Files::Current().FinishWrites();
     EXPECT_EQ(folder.Read("PlayerData.save"), "fifth");
     EXPECT_EQ(folder.Read("PlayerData.save.bak"), "fourth");
 }
 
 TEST_F(FilesTest, DeleteRemovesAndToleratesAnAbsentFile) {
-    ASSERT_TRUE(Files::WriteAllText("a.txt", "x").ok());
-    ASSERT_TRUE(Files::Delete("a.txt").ok());
-    EXPECT_FALSE(Files::Exists("a.txt"));
-    EXPECT_TRUE(Files::Delete("a.txt").ok());
+    ASSERT_TRUE(Files::Current().WriteAllText("a.txt", "x").ok());
+    ASSERT_TRUE(Files::Current().Delete("a.txt").ok());
+    EXPECT_FALSE(Files::Current().Exists("a.txt"));
+    EXPECT_TRUE(Files::Current().Delete("a.txt").ok());
 }
 
 TEST_F(FilesTest, MoveAsideTakesTheFirstFreeNameAndKeepsTheContent) {
     folder.Write("PlayerData.save", "first");
-    const auto first = Files::MoveAside("PlayerData.save", "corrupt");
+    const auto first = Files::Current().MoveAside("PlayerData.save", "corrupt");
     ASSERT_TRUE(first.ok()) << first.error();
     EXPECT_EQ(first.value(), (folder.path() / "PlayerData.save.corrupt-1").string());
 
     folder.Write("PlayerData.save", "second");
-    const auto second = Files::MoveAside("PlayerData.save", "corrupt");
+    const auto second = Files::Current().MoveAside("PlayerData.save", "corrupt");
     ASSERT_TRUE(second.ok()) << second.error();
     EXPECT_EQ(second.value(), (folder.path() / "PlayerData.save.corrupt-2").string());
 
     EXPECT_EQ(folder.Names(), (Names{"PlayerData.save.corrupt-1", "PlayerData.save.corrupt-2"}));
     EXPECT_EQ(folder.Read("PlayerData.save.corrupt-1"), "first");
-    EXPECT_EQ(Files::ReadAllText(second.value()).value(), "second");
+    EXPECT_EQ(Files::Current().ReadAllText(second.value()).value(), "second");
 }
 
 TEST_F(FilesTest, MoveAsideRefusesAMissingFileAndATagThatIsNoPlainName) {
-    EXPECT_FALSE(Files::MoveAside("missing.save", "corrupt").ok());
+    EXPECT_FALSE(Files::Current().MoveAside("missing.save", "corrupt").ok());
     folder.Write("a.save", "x");
     for (const char* tag : {"", "../up", "a/b", "a.b"}) {
         SCOPED_TRACE(tag);
-        EXPECT_FALSE(Files::MoveAside("a.save", tag).ok());
+        EXPECT_FALSE(Files::Current().MoveAside("a.save", tag).ok());
     }
     EXPECT_EQ(folder.Names(), Names{"a.save"});
 }
 
 TEST_F(FilesTest, NothingWorksWithoutADataFolder) {
-    Files::SetDataFolder("");
-    const auto write = Files::WriteAllText("a.txt", "x");
+    Files::Current().SetDataFolder("");
+    const auto write = Files::Current().WriteAllText("a.txt", "x");
     ASSERT_FALSE(write.ok());
     EXPECT_NE(write.error().find("not set"), std::string::npos);
-    EXPECT_FALSE(Files::ReadAllText("a.txt").ok());
-    EXPECT_FALSE(Files::Exists("a.txt"));
+    EXPECT_FALSE(Files::Current().ReadAllText("a.txt").ok());
+    EXPECT_FALSE(Files::Current().Exists("a.txt"));
 }
 
 // --- writes on the I/O thread ---------------------------------------------------------------
@@ -349,16 +349,16 @@ struct Answers {
 };
 
 TEST_F(FilesTest, AQueuedWriteIsSeenAtOnceAndAnsweredOnlyWhenDelivered) {
-    ASSERT_TRUE(Files::WriteAllText("PlayerData.save", "earlier").ok());
+    ASSERT_TRUE(Files::Current().WriteAllText("PlayerData.save", "earlier").ok());
     Answers answers;
-    Files::WriteAllTextLater("PlayerData.save", "later", answers.Done());
-    Files::WriteAllTextLater("new.save", "fresh", answers.Done());
-    EXPECT_EQ(Files::ReadAllText("PlayerData.save").value(), "later");
-    EXPECT_TRUE(Files::Exists("new.save"));
-    EXPECT_EQ(Files::ReadAllText("new.save").value(), "fresh");
+    Files::Current().WriteAllTextLater("PlayerData.save", "later", answers.Done());
+    Files::Current().WriteAllTextLater("new.save", "fresh", answers.Done());
+    EXPECT_EQ(Files::Current().ReadAllText("PlayerData.save").value(), "later");
+    EXPECT_TRUE(Files::Current().Exists("new.save"));
+    EXPECT_EQ(Files::Current().ReadAllText("new.save").value(), "fresh");
     EXPECT_TRUE(answers.got.empty());
 
-    Files::FinishWrites();
+    Files::Current().FinishWrites();
     EXPECT_EQ(answers.got, (Names{"ok", "ok"}));
     EXPECT_TRUE(answers.allOnThisThread);
     EXPECT_EQ(folder.Read("PlayerData.save"), "later");
@@ -369,15 +369,15 @@ TEST_F(FilesTest, AQueuedWriteIsSeenAtOnceAndAnsweredOnlyWhenDelivered) {
 // The crash guarantee holds on the I/O thread too: the earlier file stays whole, no temporary
 // file is left, and the failure names the file and the OS reason.
 TEST_F(FilesTest, AQueuedWriteThatFailsKeepsTheEarlierFile) {
-    ASSERT_TRUE(Files::WriteAllText("PlayerData.save", "earlier").ok());
+    ASSERT_TRUE(Files::Current().WriteAllText("PlayerData.save", "earlier").ok());
     for (const auto point : {FileFailPoint::Open, FileFailPoint::Write, FileFailPoint::Sync,
                              FileFailPoint::Close, FileFailPoint::Rename}) {
         SCOPED_TRACE(static_cast<int>(point));
-        Files::SetFailPointForTests(point);
+        Files::Current().SetFailPointForTests(point);
         Answers answers;
-        Files::WriteAllTextLater("PlayerData.save", "later", answers.Done());
-        Files::FinishWrites();
-        Files::SetFailPointForTests(FileFailPoint::None);
+        Files::Current().WriteAllTextLater("PlayerData.save", "later", answers.Done());
+        Files::Current().FinishWrites();
+        Files::Current().SetFailPointForTests(FileFailPoint::None);
         ASSERT_EQ(answers.got.size(), 1u);
         EXPECT_NE(answers.got[0].find((folder.path() / "PlayerData.save").string()),
                   std::string::npos)
@@ -389,9 +389,9 @@ TEST_F(FilesTest, AQueuedWriteThatFailsKeepsTheEarlierFile) {
 
 TEST_F(FilesTest, ARefusedQueuedWriteIsAnsweredAtDeliveryLikeTheOthers) {
     Answers answers;
-    Files::WriteAllTextLater("../outside.save", "x", answers.Done());
+    Files::Current().WriteAllTextLater("../outside.save", "x", answers.Done());
     EXPECT_TRUE(answers.got.empty());
-    Files::FinishWrites();
+    Files::Current().FinishWrites();
     ASSERT_EQ(answers.got.size(), 1u);
     EXPECT_NE(answers.got[0].find("outside the data folder"), std::string::npos);
 }
@@ -401,21 +401,22 @@ TEST_F(FilesTest, ARefusedQueuedWriteIsAnsweredAtDeliveryLikeTheOthers) {
 TEST_F(FilesTest, TheLatestQueuedTextOfAFileWinsAndEveryRequestIsAnswered) {
     Answers answers;
     for (int i = 0; i < 50; ++i)
-        Files::WriteAllTextLater("PlayerData.save", "text " + std::to_string(i), answers.Done());
-    EXPECT_EQ(Files::ReadAllText("PlayerData.save").value(), "text 49");
-    Files::FinishWrites();
+        Files::Current().WriteAllTextLater("PlayerData.save", "text " + std::to_string(i),
+                                           answers.Done());
+    EXPECT_EQ(Files::Current().ReadAllText("PlayerData.save").value(), "text 49");
+    Files::Current().FinishWrites();
     EXPECT_EQ(answers.got, Names(50, "ok"));
     EXPECT_EQ(folder.Read("PlayerData.save"), "text 49");
     EXPECT_EQ(folder.Names(), Names{"PlayerData.save"});
 }
 
 TEST_F(FilesTest, DeleteAndSyncWriteComeAfterAQueuedWriteOfTheFile) {
-    Files::WriteAllTextLater("a.save", "queued", {});
-    ASSERT_TRUE(Files::Delete("a.save").ok());
-    EXPECT_FALSE(Files::Exists("a.save"));
-    Files::WriteAllTextLater("b.save", "queued", {});
-    ASSERT_TRUE(Files::WriteAllText("b.save", "direct").ok());
-    Files::FinishWrites();
+    Files::Current().WriteAllTextLater("a.save", "queued", {});
+    ASSERT_TRUE(Files::Current().Delete("a.save").ok());
+    EXPECT_FALSE(Files::Current().Exists("a.save"));
+    Files::Current().WriteAllTextLater("b.save", "queued", {});
+    ASSERT_TRUE(Files::Current().WriteAllText("b.save", "direct").ok());
+    Files::Current().FinishWrites();
     EXPECT_EQ(folder.Names(), Names{"b.save"});
     EXPECT_EQ(folder.Read("b.save"), "direct");
 }
@@ -427,14 +428,14 @@ TEST_F(FilesTest, OutcomesReachTheEngineAFixedNumberOfFramesLaterAndAtQuit) {
     host::Engine engine;
     Answers answers;
     engine.Frame(1.0 / 60);
-    Files::WriteAllTextLater("PlayerData.save", "x", answers.Done());
+    Files::Current().WriteAllTextLater("PlayerData.save", "x", answers.Done());
     for (long long i = 1; i < Files::kAnswerAfterFrames; ++i)
         engine.Frame(1.0 / 60);
     EXPECT_TRUE(answers.got.empty());
     engine.Frame(1.0 / 60);
     EXPECT_EQ(answers.got, Names{"ok"});
 
-    Files::WriteAllTextLater("PlayerData.save", "y", answers.Done());
+    Files::Current().WriteAllTextLater("PlayerData.save", "y", answers.Done());
     engine.Quit();
     EXPECT_EQ(answers.got, (Names{"ok", "ok"}));
     EXPECT_EQ(folder.Read("PlayerData.save"), "y");
@@ -444,27 +445,27 @@ TEST_F(FilesTest, OutcomesReachTheEngineAFixedNumberOfFramesLaterAndAtQuit) {
 // frame start.
 TEST_F(FilesTest, WhenReadyDeliversAFinishedWriteAtTheNextFrameStart) {
     host::Engine engine;
-    Files::SetWriteDelivery(host::WriteDelivery::WhenReady);
+    Files::Current().SetWriteDelivery(host::WriteDelivery::WhenReady);
     Answers answers;
-    Files::WriteAllTextLater("PlayerData.save", "x", answers.Done());
-    Files::FinishWrites();
+    Files::Current().WriteAllTextLater("PlayerData.save", "x", answers.Done());
+    Files::Current().FinishWrites();
     EXPECT_EQ(answers.got, Names{"ok"});
-    Files::WriteAllTextLater("PlayerData.save", "y", answers.Done());
+    Files::Current().WriteAllTextLater("PlayerData.save", "y", answers.Done());
     for (int i = 0; i < 1000 && answers.got.size() < 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         engine.Frame(1.0 / 60);
     }
-    Files::SetWriteDelivery(host::WriteDelivery::AfterFixedFrames);
+    Files::Current().SetWriteDelivery(host::WriteDelivery::AfterFixedFrames);
     EXPECT_EQ(answers.got, (Names{"ok", "ok"}));
 }
 
 // A folder-sync warning from the I/O thread is logged on the main thread, at delivery.
 TEST_F(FilesTest, AQueuedWriteLogsItsFolderSyncWarningAtDelivery) {
-    Files::SetFailPointForTests(FileFailPoint::FolderSync);
+    Files::Current().SetFailPointForTests(FileFailPoint::FolderSync);
     host::LogCapture log;
     Answers answers;
-    Files::WriteAllTextLater("PlayerData.save", "x", answers.Done());
-    Files::FinishWrites();
+    Files::Current().WriteAllTextLater("PlayerData.save", "x", answers.Done());
+    Files::Current().FinishWrites();
     EXPECT_EQ(answers.got, Names{"ok"});
     EXPECT_TRUE(log.Contains("could not sync the folder"));
 }
@@ -472,13 +473,13 @@ TEST_F(FilesTest, AQueuedWriteLogsItsFolderSyncWarningAtDelivery) {
 // A backup that cannot be made only warns: the save itself matters more, and the earlier
 // backup (here: a folder in its place) is left alone. No second name is left behind.
 TEST_F(FilesTest, ABackupThatCannotBeMadeWarnsAndTheWriteGoesAhead) {
-    ASSERT_TRUE(Files::WriteAllText("PlayerData.save", "first").ok());
+    ASSERT_TRUE(Files::Current().WriteAllText("PlayerData.save", "first").ok());
     fs::create_directories(folder.path() / "PlayerData.save.bak" / "inside");
     host::LogCapture log;
     Answers answers;
-    Files::WriteAllTextLater("PlayerData.save", "second", answers.Done(),
-                             host::Backup::KeepPrevious);
-    Files::FinishWrites();
+    Files::Current().WriteAllTextLater("PlayerData.save", "second", answers.Done(),
+                                       host::Backup::KeepPrevious);
+    Files::Current().FinishWrites();
     EXPECT_EQ(answers.got, Names{"ok"});
     EXPECT_TRUE(log.Contains("could not keep")) << log.lines().size();
     EXPECT_EQ(folder.Read("PlayerData.save"), "second");
@@ -490,8 +491,8 @@ TEST_F(FilesTest, ABackupThatCannotBeMadeWarnsAndTheWriteGoesAhead) {
 
 TEST_F(FilesTest, PrepareDataFolderCreatesMissingParentsAndLeavesNoProbe) {
     const fs::path data = folder.path() / "not" / "yet";
-    Files::SetDataFolder(data.string());
-    const auto ready = Files::PrepareDataFolder();
+    Files::Current().SetDataFolder(data.string());
+    const auto ready = Files::Current().PrepareDataFolder();
     ASSERT_TRUE(ready.ok()) << ready.error();
     EXPECT_TRUE(fs::is_directory(data));
     std::vector<std::string> names;
@@ -530,22 +531,22 @@ TEST_F(FilesTest, PrepareDataFolderHoldsTheFolderForOneGameAtATime) {
     {
         OtherGame other(folder.path());
         ASSERT_TRUE(other.locked());
-        const auto refused = Files::PrepareDataFolder();
+        const auto refused = Files::Current().PrepareDataFolder();
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error(), "the data folder '" + folder.path().string() +
                                        "' is in use by another running game (process 4242); "
                                        "one data folder serves one game at a time");
     }
-    const auto ready = Files::PrepareDataFolder();
+    const auto ready = Files::Current().PrepareDataFolder();
     ASSERT_TRUE(ready.ok()) << ready.error();
     EXPECT_FALSE(OtherGame(folder.path()).locked());
     EXPECT_EQ(folder.Read(host::FolderLock::kFileName), std::to_string(::getpid()) + "\n");
-    EXPECT_TRUE(Files::PrepareDataFolder().ok());  // the holder may check again
+    EXPECT_TRUE(Files::Current().PrepareDataFolder().ok());  // the holder may check again
 
     const host_test::UniqueTempFolder elsewhere;
-    Files::SetDataFolder(elsewhere.path().string());
+    Files::Current().SetDataFolder(elsewhere.path().string());
     EXPECT_TRUE(OtherGame(folder.path()).locked());
-    Files::SetDataFolder(folder.path().string());
+    Files::Current().SetDataFolder(folder.path().string());
 }
 
 // A process that died in a write left its temporary file; once process ids wrap around, this
@@ -567,7 +568,7 @@ TEST_F(FilesTest, AWriteMovesOnFromTemporaryNamesThatAreTaken) {
         folder.Write(leftovers.back(), "left by a dead process");
     }
     for (const char* text : {"first", "second"}) {
-        const auto write = Files::WriteAllText("PlayerData.save", text);
+        const auto write = Files::Current().WriteAllText("PlayerData.save", text);
         ASSERT_TRUE(write.ok()) << write.error();
         EXPECT_EQ(folder.Read("PlayerData.save"), text);
     }
@@ -608,7 +609,7 @@ TEST_F(FilesTest, PrepareDataFolderRemovesTheTemporaryFilesThatDeadProcessesLeft
     std::sort(everything.begin(), everything.end());
     {
         OtherGame other(folder.path());
-        ASSERT_FALSE(Files::PrepareDataFolder().ok());
+        ASSERT_FALSE(Files::Current().PrepareDataFolder().ok());
         Names withLock = everything;
         withLock.push_back(host::FolderLock::kFileName);
         std::sort(withLock.begin(), withLock.end());
@@ -616,7 +617,7 @@ TEST_F(FilesTest, PrepareDataFolderRemovesTheTemporaryFilesThatDeadProcessesLeft
     }
 
     host::LogCapture log;
-    const auto ready = Files::PrepareDataFolder();
+    const auto ready = Files::Current().PrepareDataFolder();
     ASSERT_TRUE(ready.ok()) << ready.error();
     EXPECT_TRUE(log.Contains("removed 3 temporary file(s)"));
     Names left = everything;
@@ -647,17 +648,17 @@ TEST_F(FilesTest, PrepareDataFolderRefusesAFolderThatCannotTakeFiles) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Files::SetDataFolder(c.data.string());
-        Files::SetFailPointForTests(c.point);
-        const auto ready = Files::PrepareDataFolder();
-        Files::SetFailPointForTests(FileFailPoint::None);
+        Files::Current().SetDataFolder(c.data.string());
+        Files::Current().SetFailPointForTests(c.point);
+        const auto ready = Files::Current().PrepareDataFolder();
+        Files::Current().SetFailPointForTests(FileFailPoint::None);
         ASSERT_FALSE(ready.ok());
         EXPECT_NE(ready.error().find(c.reason), std::string::npos) << ready.error();
         EXPECT_NE(ready.error().find(c.data.string()), std::string::npos) << ready.error();
         EXPECT_EQ(ready.error().find('\n'), std::string::npos);
     }
-    Files::SetDataFolder("");
-    EXPECT_FALSE(Files::PrepareDataFolder().ok());
+    Files::Current().SetDataFolder("");
+    EXPECT_FALSE(Files::Current().PrepareDataFolder().ok());
 }
 
 TEST_F(FilesTest, PrepareDataFolderRefusesAReadOnlyFolder) {
@@ -665,8 +666,8 @@ TEST_F(FilesTest, PrepareDataFolderRefusesAReadOnlyFolder) {
     const fs::path data = folder.path() / "data";
     fs::create_directories(data);
     fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
-    Files::SetDataFolder(data.string());
-    const auto ready = Files::PrepareDataFolder();
+    Files::Current().SetDataFolder(data.string());
+    const auto ready = Files::Current().PrepareDataFolder();
     fs::permissions(data, fs::perms::owner_all);
     ASSERT_FALSE(ready.ok());
     EXPECT_NE(ready.error().find(std::strerror(EACCES)), std::string::npos) << ready.error();

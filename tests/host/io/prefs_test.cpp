@@ -19,17 +19,17 @@ using Names = std::vector<std::string>;
 
 class PrefsTest : public ::testing::Test {
   protected:
-    void SetUp() override { Prefs::Reload(); }
+    void SetUp() override { Prefs::Current().Reload(); }
     void TearDown() override {
-        Files::FinishWrites();
-        Files::SetFailPointForTests(host::FileFailPoint::None);
-        Prefs::Reload();
+        Files::Current().FinishWrites();
+        Files::Current().SetFailPointForTests(host::FileFailPoint::None);
+        Prefs::Current().Reload();
     }
 
     // What a fresh start of the game would read: quitting waited for the writes.
     static void Restart() {
-        Files::FinishWrites();
-        Prefs::Reload();
+        Files::Current().FinishWrites();
+        Prefs::Current().Reload();
     }
 
     TempDataFolder folder;
@@ -37,48 +37,48 @@ class PrefsTest : public ::testing::Test {
 
 TEST_F(PrefsTest, MissingFileReadsAsEmptyAndReadingWritesNothing) {
     LogCapture log;
-    EXPECT_EQ(Prefs::GetInt("MusicVolume", 1), 1);
-    EXPECT_EQ(Prefs::GetInt("MusicVolume", 0), 0);
-    EXPECT_FALSE(Prefs::HasKey("MusicVolume"));
+    EXPECT_EQ(Prefs::Current().GetInt("MusicVolume", 1), 1);
+    EXPECT_EQ(Prefs::Current().GetInt("MusicVolume", 0), 0);
+    EXPECT_FALSE(Prefs::Current().HasKey("MusicVolume"));
     EXPECT_TRUE(folder.Names().empty());
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
 TEST_F(PrefsTest, SetValuesReadBackAndSurviveARestart) {
-    Prefs::SetInt("MusicVolume", 0);
-    Prefs::SetInt("TapTutorial", 1);
-    Prefs::SetInt("TapTutorial", 2);
-    Prefs::SetInt("Rank", -2147483647 - 1);
-    Prefs::SetInt("", 5);
+    Prefs::Current().SetInt("MusicVolume", 0);
+    Prefs::Current().SetInt("TapTutorial", 1);
+    Prefs::Current().SetInt("TapTutorial", 2);
+    Prefs::Current().SetInt("Rank", -2147483647 - 1);
+    Prefs::Current().SetInt("", 5);
     Restart();
-    EXPECT_EQ(Prefs::GetInt("MusicVolume", 1), 0);
-    EXPECT_EQ(Prefs::GetInt("TapTutorial", 0), 2);
-    EXPECT_EQ(Prefs::GetInt("Rank", 0), -2147483647 - 1);
-    EXPECT_EQ(Prefs::GetInt("", 0), 5);
-    EXPECT_TRUE(Prefs::HasKey("MusicVolume"));
+    EXPECT_EQ(Prefs::Current().GetInt("MusicVolume", 1), 0);
+    EXPECT_EQ(Prefs::Current().GetInt("TapTutorial", 0), 2);
+    EXPECT_EQ(Prefs::Current().GetInt("Rank", 0), -2147483647 - 1);
+    EXPECT_EQ(Prefs::Current().GetInt("", 0), 5);
+    EXPECT_TRUE(Prefs::Current().HasKey("MusicVolume"));
     EXPECT_EQ(folder.Names(), Names{"prefs.json"});
 }
 
 TEST_F(PrefsTest, DeletedKeysStayDeletedAfterARestart) {
-    Prefs::SetInt("a", 1);
-    Prefs::SetInt("b", 2);
-    Prefs::DeleteKey("a");
-    Prefs::DeleteKey("never-set");
+    Prefs::Current().SetInt("a", 1);
+    Prefs::Current().SetInt("b", 2);
+    Prefs::Current().DeleteKey("a");
+    Prefs::Current().DeleteKey("never-set");
     Restart();
-    EXPECT_FALSE(Prefs::HasKey("a"));
-    EXPECT_EQ(Prefs::GetInt("b", 0), 2);
+    EXPECT_FALSE(Prefs::Current().HasKey("a"));
+    EXPECT_EQ(Prefs::Current().GetInt("b", 0), 2);
 
-    Prefs::DeleteAll();
+    Prefs::Current().DeleteAll();
     Restart();
-    EXPECT_FALSE(Prefs::HasKey("b"));
-    EXPECT_EQ(Prefs::GetInt("b", 9), 9);
+    EXPECT_FALSE(Prefs::Current().HasKey("b"));
+    EXPECT_EQ(Prefs::Current().GetInt("b", 9), 9);
 }
 
 TEST_F(PrefsTest, ReadsAFileWrittenByHand) {
     folder.Write("prefs.json", R"({"SFXVolume": 0, "Max": 2147483647, "Min": -2147483648})");
-    EXPECT_EQ(Prefs::GetInt("SFXVolume", 1), 0);
-    EXPECT_EQ(Prefs::GetInt("Max", 0), 2147483647);
-    EXPECT_EQ(Prefs::GetInt("Min", 0), -2147483647 - 1);
+    EXPECT_EQ(Prefs::Current().GetInt("SFXVolume", 1), 0);
+    EXPECT_EQ(Prefs::Current().GetInt("Max", 0), 2147483647);
+    EXPECT_EQ(Prefs::Current().GetInt("Min", 0), -2147483647 - 1);
 }
 
 TEST_F(PrefsTest, CorruptFileReadsAsEmptyIsKeptAsideAndReported) {
@@ -101,11 +101,11 @@ TEST_F(PrefsTest, CorruptFileReadsAsEmptyIsKeptAsideAndReported) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);
         TempDataFolder own;
-        Prefs::Reload();
+        Prefs::Current().Reload();
         own.Write("prefs.json", c.content);
         LogCapture log;
-        EXPECT_FALSE(Prefs::HasKey("a"));
-        EXPECT_EQ(Prefs::GetInt("a", 42), 42);
+        EXPECT_FALSE(Prefs::Current().HasKey("a"));
+        EXPECT_EQ(Prefs::Current().GetInt("a", 42), 42);
         ASSERT_EQ(log.Count(LogLevel::Warning), 1);
         EXPECT_TRUE(log.Contains((own.path() / "prefs.json").string()));
         EXPECT_TRUE(log.Contains(c.problem)) << log.lines().front().text;
@@ -113,9 +113,9 @@ TEST_F(PrefsTest, CorruptFileReadsAsEmptyIsKeptAsideAndReported) {
         EXPECT_EQ(own.Names(), Names{"prefs.json.corrupt-1"});
         EXPECT_EQ(own.Read("prefs.json.corrupt-1"), c.content);
 
-        Prefs::SetInt("a", 3);
+        Prefs::Current().SetInt("a", 3);
         Restart();
-        EXPECT_EQ(Prefs::GetInt("a", 0), 3);
+        EXPECT_EQ(Prefs::Current().GetInt("a", 0), 3);
     }
 }
 
@@ -124,20 +124,20 @@ TEST_F(PrefsTest, CorruptFileReadsAsEmptyIsKeptAsideAndReported) {
 TEST_F(PrefsTest, AReadErrorIsTriedAgainAndAFileThatStaysUnreadableIsKeptAside) {
     const std::string stored = R"({"MusicVolume":0,"Rank":7,"TapTutorial":1})";
     folder.Write("prefs.json", stored);
-    Files::FailReadsForTests("prefs.json", 1);
-    EXPECT_EQ(Prefs::GetInt("Rank", 0), 7);
+    Files::Current().FailReadsForTests("prefs.json", 1);
+    EXPECT_EQ(Prefs::Current().GetInt("Rank", 0), 7);
     EXPECT_EQ(folder.Names(), Names{"prefs.json"});
 
-    Prefs::Reload();
-    Files::FailReadsForTests("prefs.json", Files::kReadAttempts);
+    Prefs::Current().Reload();
+    Files::Current().FailReadsForTests("prefs.json", Files::kReadAttempts);
     LogCapture log;
-    EXPECT_FALSE(Prefs::HasKey("Rank"));
+    EXPECT_FALSE(Prefs::Current().HasKey("Rank"));
     EXPECT_TRUE(log.Contains("prefs.json.unreadable-1"));
     EXPECT_EQ(folder.Names(), Names{"prefs.json.unreadable-1"});
 
-    Prefs::SetInt("SFXVolume", 0);
+    Prefs::Current().SetInt("SFXVolume", 0);
     Restart();
-    EXPECT_EQ(Prefs::GetInt("SFXVolume", 1), 0);
+    EXPECT_EQ(Prefs::Current().GetInt("SFXVolume", 1), 0);
     EXPECT_EQ(folder.Names(), (Names{"prefs.json", "prefs.json.unreadable-1"}));
     EXPECT_EQ(folder.Read("prefs.json.unreadable-1"), stored);
 }
@@ -146,62 +146,62 @@ TEST_F(PrefsTest, AReadErrorIsTriedAgainAndAFileThatStaysUnreadableIsKeptAside) 
 // memory, and the first write after the file could be kept aside stores it.
 TEST_F(PrefsTest, AnUnusableFileThatCannotBeKeptAsideIsNeverReplaced) {
     folder.Write("prefs.json", "{\"Rank\": 7");
-    Files::SetFailPointForTests(host::FileFailPoint::MoveAside);
+    Files::Current().SetFailPointForTests(host::FileFailPoint::MoveAside);
     LogCapture log;
-    EXPECT_FALSE(Prefs::HasKey("Rank"));
+    EXPECT_FALSE(Prefs::Current().HasKey("Rank"));
     EXPECT_TRUE(log.Contains("no change is stored"));
-    Prefs::SetInt("SFXVolume", 0);
-    EXPECT_FALSE(Prefs::Save().ok());
-    Files::FinishWrites();
+    Prefs::Current().SetInt("SFXVolume", 0);
+    EXPECT_FALSE(Prefs::Current().Save().ok());
+    Files::Current().FinishWrites();
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(folder.Names(), Names{"prefs.json"});
     EXPECT_EQ(folder.Read("prefs.json"), "{\"Rank\": 7");
 
-    Files::SetFailPointForTests(host::FileFailPoint::None);
-    Prefs::SetInt("MusicVolume", 0);
+    Files::Current().SetFailPointForTests(host::FileFailPoint::None);
+    Prefs::Current().SetInt("MusicVolume", 0);
     Restart();
-    EXPECT_EQ(Prefs::GetInt("SFXVolume", 1), 0);
-    EXPECT_EQ(Prefs::GetInt("MusicVolume", 1), 0);
+    EXPECT_EQ(Prefs::Current().GetInt("SFXVolume", 1), 0);
+    EXPECT_EQ(Prefs::Current().GetInt("MusicVolume", 1), 0);
     EXPECT_EQ(folder.Names(), (Names{"prefs.json", "prefs.json.corrupt-1"}));
     EXPECT_EQ(folder.Read("prefs.json.corrupt-1"), "{\"Rank\": 7");
 }
 
 TEST_F(PrefsTest, ChangingTheDataFolderReadsThatFolder) {
-    Prefs::SetInt("a", 1);
+    Prefs::Current().SetInt("a", 1);
     TempDataFolder other;
-    EXPECT_FALSE(Prefs::HasKey("a"));
-    Prefs::SetInt("a", 2);
-    Files::SetDataFolder(folder.path().string());
-    EXPECT_EQ(Prefs::GetInt("a", 0), 1);
-    Files::SetDataFolder(other.path().string());
-    EXPECT_EQ(Prefs::GetInt("a", 0), 2);
+    EXPECT_FALSE(Prefs::Current().HasKey("a"));
+    Prefs::Current().SetInt("a", 2);
+    Files::Current().SetDataFolder(folder.path().string());
+    EXPECT_EQ(Prefs::Current().GetInt("a", 0), 1);
+    Files::Current().SetDataFolder(other.path().string());
+    EXPECT_EQ(Prefs::Current().GetInt("a", 0), 2);
 }
 
 TEST_F(PrefsTest, FailedWriteIsReportedAndKeepsTheValueForTheNextSave) {
-    EXPECT_FALSE(Prefs::HasKey("a"));  // read before the disk starts refusing
-    Files::SetFailPointForTests(host::FileFailPoint::Open);
+    EXPECT_FALSE(Prefs::Current().HasKey("a"));  // read before the disk starts refusing
+    Files::Current().SetFailPointForTests(host::FileFailPoint::Open);
     LogCapture log;
-    Prefs::SetInt("a", 1);
+    Prefs::Current().SetInt("a", 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);  // the outcome is not in yet
-    Files::FinishWrites();
-    Files::SetFailPointForTests(host::FileFailPoint::None);
+    Files::Current().FinishWrites();
+    Files::Current().SetFailPointForTests(host::FileFailPoint::None);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("prefs.json"));
-    EXPECT_EQ(Prefs::GetInt("a", 0), 1);
+    EXPECT_EQ(Prefs::Current().GetInt("a", 0), 1);
     EXPECT_TRUE(folder.Names().empty());
 
-    ASSERT_TRUE(Prefs::Save().ok());
+    ASSERT_TRUE(Prefs::Current().Save().ok());
     Restart();
-    EXPECT_EQ(Prefs::GetInt("a", 0), 1);
+    EXPECT_EQ(Prefs::Current().GetInt("a", 0), 1);
 }
 
 TEST_F(PrefsTest, KeyThatIsNotUtf8IsRefused) {
     LogCapture log;
-    Prefs::SetInt("bad\xff", 1);
+    Prefs::Current().SetInt("bad\xff", 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_FALSE(Prefs::HasKey("bad\xff"));
-    Prefs::SetInt("ok", 1);
-    Files::FinishWrites();
+    EXPECT_FALSE(Prefs::Current().HasKey("bad\xff"));
+    Prefs::Current().SetInt("ok", 1);
+    Files::Current().FinishWrites();
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 

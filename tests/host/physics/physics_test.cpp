@@ -43,7 +43,7 @@ class PhysicsTest : public testing_support::EngineTest {
   protected:
     PhysicsTest() { host::RegisterPhysicsTypes(); }
 
-    host::Physics& physics() { return engine.Service<host::Physics>(); }
+    host::Physics& physics() { return host::Physics::Current(); }
 
     SceneObject* Box(const std::string& name, Vec3 at, bool trigger, bool body,
                      Vec3 size = Vec3::One()) {

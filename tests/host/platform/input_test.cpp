@@ -14,7 +14,7 @@ using host::TouchPhase;
 
 class InputTest : public ::testing::Test {
   protected:
-    Input& input() { return engine.Service<Input>(); }
+    Input& input() { return Input::Current(); }
     void Frame() { engine.Frame(1.0 / 60.0); }
     // The phase seen in this frame, or -1 without a finger.
     int Phase() { return input().touchCount() ? static_cast<int>(input().GetTouch().phase) : -1; }

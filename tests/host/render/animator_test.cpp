@@ -315,10 +315,10 @@ TEST_F(AnimatorTest, TheControllerNameIsReadWhenItStartsOver) {
     o->SetActive(false);
     o->SetActive(true);
     EXPECT_TRUE(a->playing());
-    EXPECT_EQ(engine.Service<host::Animators>().playingCount(), 1);
+    EXPECT_EQ(host::Animators::Current().playingCount(), 1);
     host::Destroy(*o);
     Frames(2, kFrame);
-    EXPECT_EQ(engine.Service<host::Animators>().playingCount(), 0);
+    EXPECT_EQ(host::Animators::Current().playingCount(), 0);
 }
 
 // What is wrong with each broken controller, and where.

@@ -16,7 +16,7 @@ using util::Vec3;
 
 class TweenTest : public testing_support::EngineTest {
   protected:
-    host::Tweens& tweens() { return engine.Service<host::Tweens>(); }
+    host::Tweens& tweens() { return host::Tweens::Current(); }
     host::SceneObject& Object(const std::string& name = "t") { return *Make(name); }
     // Advances the tweens in equal steps of game time.
     void Run(float seconds, float step = 0.01f) {

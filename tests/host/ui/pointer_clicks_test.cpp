@@ -30,7 +30,7 @@ class PointerClicksTest : public testing_support::EngineTest {
         return b;
     }
     void Touch(host::TouchPhase phase, util::Vec2 at) {
-        engine.Service<host::Input>().QueueTouch(phase, at);
+        host::Input::Current().QueueTouch(phase, at);
         Frames(1);
     }
 
@@ -74,7 +74,7 @@ TEST_F(PointerClicksTest, PressAndReleaseMustMeetOnTheSameInteractableButton) {
 }
 
 TEST_F(PointerClicksTest, TheMouseClicksToo) {
-    host::Input& input = engine.Service<host::Input>();
+    host::Input& input = host::Input::Current();
     input.QueueMouseButton(0, true, quitAt);
     Frames(1);
     input.QueueMouseButton(0, false, quitAt);

@@ -81,7 +81,7 @@ class RecyclingListViewTest : public testing_support::EngineTest {
         EXPECT_EQ(list->shownIndexes(), expected);
     }
     void Touch(host::TouchPhase phase, util::Vec2 at) {
-        engine.Service<host::Input>().QueueTouch(phase, at);
+        host::Input::Current().QueueTouch(phase, at);
         Frames(1);
     }
 
