@@ -72,7 +72,7 @@ TEST_F(FloatingMoneyLabelTest, RisesFadesOutAndGoesBackToItsPool) {
         EXPECT_GE(highest, 2 + 1.8f);
         EXPECT_LT(lastAlpha, 0.05f);
         EXPECT_LE(frames, 121);  // 2 x its time of at most 1 s
-        EXPECT_EQ(engine.Service<host::Pools>().InstanceCount("3DPool"), 1);
+        EXPECT_EQ(host::Pools::Current().InstanceCount("3DPool"), 1);
     }
 }
 
