@@ -78,7 +78,14 @@ void RunReport::See(const nlohmann::ordered_json& line) {
         if (to == "Completed") SetOutcome("complete");
         if (to == "Failed") SetOutcome("fail");
     } else if (ev == "money") {
-        const double delta = Number(line, "delta");
+        // Once a saved total has been told, the gain is the total's change: the game adds its
+        // payments in float, so the deltas' sum drifts from what was saved (thirty coins of 100/30
+        // sum to 99.999985 where the save holds 100).
+        const auto told = line.find("total");
+        const bool hasTotal = told != line.end() && told->is_number();
+        const double delta = hasTotal && lastToldTotal_ ? Number(line, "total") - *lastToldTotal_
+                                                        : Number(line, "delta");
+        if (hasTotal) lastToldTotal_ = Number(line, "total");
         totals_.moneyGained += delta;
         totals_.moneyTotal = Number(line, "total");
         totals_.moneyKnown = true;

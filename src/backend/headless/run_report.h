@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "host/core/trace.h"
@@ -67,6 +68,8 @@ class RunReport {
     LevelListener onLevel_;
     RunTotals totals_;
     LevelReport level_;
+    // The saved total the last money event told, if any did.
+    std::optional<double> lastToldTotal_;
     bool levelOpen_ = false;
     host::TraceCounter counter_;
     // Last, so that it stops listening before the state it writes to goes.

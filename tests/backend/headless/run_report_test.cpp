@@ -93,6 +93,27 @@ TEST(RunReportTest, TellsEachLevelOnceTheGameHasMovedPastItAndTotalsTheRun) {
     EXPECT_EQ(report.eventCounts().at("money"), 3);
 }
 
+// A level's coins arrive as many small float payments that the game adds to the saved money in
+// float; the gains read as the saved money's change, not as the deltas' sum, which drifts from it.
+TEST(RunReportTest, GainsFollowTheSavedTotalThroughManySmallPayments) {
+    std::vector<LevelReport> told;
+    RunReport report([&](const LevelReport& l) { told.push_back(l); });
+    Level(1, "Level_1_FirstSteps");
+    Money(50, 50);
+    Level(2, "Level_2_SideStep");
+    float saved = 50;
+    const float coin = 100.0f / 30;
+    for (int i = 0; i < 30; ++i) {
+        saved += coin;
+        Money(coin, saved);
+    }
+    report.Finish();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].moneyGained, static_cast<double>(saved) - 50);
+    EXPECT_EQ(report.totals().moneyGained, static_cast<double>(saved));
+    EXPECT_EQ(report.totals().moneyTotal, static_cast<double>(saved));
+}
+
 // Events from elsewhere may lack fields or carry other types; the report reads them as nothing.
 TEST(RunReportTest, OddEventsAreReadLeniently) {
     RunReport report;
