@@ -1,6 +1,7 @@
 #include "host/ui/ui_hit_test.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "host/core/engine.h"
 #include "host/core/log.h"
@@ -17,15 +18,18 @@ namespace host {
 
 namespace {
 
+// One pass over the components, making no lists: every UI object under a canvas is asked at
+// every press. Every one of them has its element, whose class is final and none of these, so
+// one exact type check spares it the casts (which were most of a press's time).
 bool IsTarget(const SceneObject& o) {
-    for (const UIImage* i : o.GetComponents<UIImage>()) {
-        if (i->enabled() && i->raycastTarget) return true;
-    }
-    for (const UIText* t : o.GetComponents<UIText>()) {
-        if (t->enabled() && t->raycastTarget) return true;
-    }
-    for (const UIButton* b : o.GetComponents<UIButton>()) {
-        if (b->enabled()) return true;
+    for (const auto& owned : o.components()) {
+        const Component* c = owned.get();
+        if (typeid(*c) == typeid(RectTransform)) continue;
+        if (const auto* i = dynamic_cast<const UIImage*>(c); i && i->enabled() && i->raycastTarget)
+            return true;
+        if (const auto* t = dynamic_cast<const UIText*>(c); t && t->enabled() && t->raycastTarget)
+            return true;
+        if (const auto* b = dynamic_cast<const UIButton*>(c); b && b->enabled()) return true;
     }
     return false;
 }
@@ -39,10 +43,20 @@ struct Hit {
 // The outermost objects with a canvas, in hierarchy order, inactive ones included: only their
 // subtrees can hold a hit, so a press walks the UI and not the whole world. Kept per thread
 // until the scene's structure changes (its version is never given twice, so one number tells
-// whether the list still stands for whichever scene asks).
+// whether the list still stands for whichever scene asks). When it has changed, only the roots
+// whose subtree changed since their last walk are walked again: the world's objects come and go
+// all through a level while the UI's canvases stay, and a full walk at every press cost more
+// than the hit test itself.
+struct RootCanvases {
+    const SceneObject* root = nullptr;
+    uint64_t changedAt = 0;
+    std::vector<SceneObject*> canvases;
+};
+
 struct CanvasRoots {
     uint64_t structureVersion = 0;
     std::vector<SceneObject*> objects;
+    std::vector<RootCanvases> perRoot;  // in the order of the scene's roots at the last look
 };
 
 void CollectCanvasRoots(SceneObject& o, std::vector<SceneObject*>& out) {
@@ -54,12 +68,40 @@ void CollectCanvasRoots(SceneObject& o, std::vector<SceneObject*>& out) {
         CollectCanvasRoots(c->object(), out);
 }
 
+// The entry kept for this root when its subtree has not changed since (a subtree's change
+// version is never given twice, so an object made at a freed one's address does not match).
+RootCanvases* UnchangedEntry(std::vector<RootCanvases>& kept, size_t hint,
+                             const SceneObject& root) {
+    const auto matches = [&](const RootCanvases& e) {
+        return e.root == &root && e.changedAt == root.changedAt();
+    };
+    if (hint < kept.size() && matches(kept[hint])) return &kept[hint];
+    for (RootCanvases& e : kept) {
+        if (matches(e)) return &e;
+    }
+    return nullptr;
+}
+
 const std::vector<SceneObject*>& CanvasRootsOf(Scene& scene) {
     thread_local CanvasRoots roots;
     if (roots.structureVersion == scene.structureVersion()) return roots.objects;
+    std::vector<RootCanvases> perRoot;
+    perRoot.reserve(scene.roots().size());
     roots.objects.clear();
-    for (Node* r : scene.roots())
-        CollectCanvasRoots(r->object(), roots.objects);
+    for (Node* r : scene.roots()) {
+        SceneObject& root = r->object();
+        RootCanvases entry;
+        if (RootCanvases* kept = UnchangedEntry(roots.perRoot, perRoot.size(), root)) {
+            entry = std::move(*kept);
+        } else {
+            entry.root = &root;
+            entry.changedAt = root.changedAt();
+            CollectCanvasRoots(root, entry.canvases);
+        }
+        roots.objects.insert(roots.objects.end(), entry.canvases.begin(), entry.canvases.end());
+        perRoot.push_back(std::move(entry));
+    }
+    roots.perRoot = std::move(perRoot);
     roots.structureVersion = scene.structureVersion();
     return roots.objects;
 }

@@ -269,7 +269,7 @@ TEST_F(UITest, HitTestListsTopMostFirstAndHonoursGroups) {
               (std::vector<std::string>{"Popup", "Button", "Back"}));
 
     // Outside any canvas nothing is a UI element.
-    Image("Loose", Make("World"), {5000, 5000});
+    SceneObject* loose = Image("Loose", Make("World"), {5000, 5000});
     EXPECT_EQ(host::UIHitTest(centre).size(), 3u);
 
     // A canvas below a plain object counts as well, once its parent is active.
@@ -282,6 +282,11 @@ TEST_F(UITest, HitTestListsTopMostFirstAndHonoursGroups) {
     holder->SetActive(true);
     EXPECT_EQ(Names(host::UIHitTest(centre)),
               (std::vector<std::string>{"Toast", "Popup", "Button", "Back"}));
+
+    // A canvas that appears deep in a subtree already searched without finding one counts too.
+    loose->AddComponent<host::Canvas>()->sortingOrder = 7;
+    EXPECT_EQ(Names(host::UIHitTest(centre)),
+              (std::vector<std::string>{"Toast", "Loose", "Popup", "Button", "Back"}));
 }
 
 // Resolves {"ref": id} to objects made by the test.
