@@ -28,11 +28,7 @@ void Input::QueueTouch(TouchPhase phase, util::Vec2 position) {
     fed.phase = phase;
     fed.position = position;
     Heard(fed);
-    QueuedEvent e;
-    e.kind = EventKind::Touch;
-    e.phase = phase;
-    e.position = position;
-    queue_.push_back(e);
+    queue_.push_back(fed);
 }
 
 void Input::QueueMouseButton(int button, bool down, util::Vec2 position) {
@@ -46,12 +42,7 @@ void Input::QueueMouseButton(int button, bool down, util::Vec2 position) {
         Log::Warning("Input: mouse button " + std::to_string(button) + " is not supported");
         return;
     }
-    QueuedEvent e;
-    e.kind = EventKind::MouseButton;
-    e.button = button;
-    e.down = down;
-    e.position = position;
-    queue_.push_back(e);
+    queue_.push_back(fed);
 }
 
 void Input::QueueMouseMove(util::Vec2 position) {
@@ -59,10 +50,7 @@ void Input::QueueMouseMove(util::Vec2 position) {
     fed.kind = InputEvent::Kind::MouseMove;
     fed.position = position;
     Heard(fed);
-    QueuedEvent e;
-    e.kind = EventKind::MouseMove;
-    e.position = position;
-    queue_.push_back(e);
+    queue_.push_back(fed);
 }
 
 void Input::QueueKey(Key key) {
@@ -71,10 +59,7 @@ void Input::QueueKey(Key key) {
     fed.key = key;
     Heard(fed);
     if (Index(key) < 0 || Index(key) >= kKeyCount) return;
-    QueuedEvent e;
-    e.kind = EventKind::Key;
-    e.key = key;
-    queue_.push_back(e);
+    queue_.push_back(fed);
 }
 
 void Input::SetScreenSize(int width, int height) {
@@ -102,23 +87,25 @@ void Input::BeginFrame() {
     keysDown_.fill(false);
     AdvanceTouch();
 
-    std::vector<QueuedEvent> pending = std::exchange(queue_, {});
+    std::vector<InputEvent> pending = std::exchange(queue_, {});
     size_t i = 0;
     for (; i < pending.size(); ++i) {
-        const QueuedEvent& e = pending[i];
+        const InputEvent& e = pending[i];
         bool applied = true;
         switch (e.kind) {
-            case EventKind::Touch:
+            case InputEvent::Kind::Touch:
                 applied = ApplyTouch(e);
                 break;
-            case EventKind::MouseButton:
+            case InputEvent::Kind::MouseButton:
                 applied = ApplyMouseButton(e);
                 break;
-            case EventKind::MouseMove:
+            case InputEvent::Kind::MouseMove:
                 mousePosition_ = e.position;
                 break;
-            case EventKind::Key:
+            case InputEvent::Kind::Key:
                 keysDown_[Index(e.key)] = true;
+                break;
+            case InputEvent::Kind::ScreenSize:  // applied when set, never queued
                 break;
         }
         // Keep the order of events: whatever follows a deferred event waits with it.
@@ -138,7 +125,7 @@ void Input::AdvanceTouch() {
     touch_.deltaPosition = {};
 }
 
-bool Input::ApplyTouch(const QueuedEvent& e) {
+bool Input::ApplyTouch(const InputEvent& e) {
     const bool endsTouch = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled;
     if (e.phase == TouchPhase::Began) {
         // A new finger after one that ended this frame waits, so the Ended frame is seen.
@@ -162,7 +149,7 @@ bool Input::ApplyTouch(const QueuedEvent& e) {
     return true;
 }
 
-bool Input::ApplyMouseButton(const QueuedEvent& e) {
+bool Input::ApplyMouseButton(const InputEvent& e) {
     const int b = e.button;
     if (e.down) {
         if (buttonUp_[b]) return false;  // pressed again after a release this frame: next frame

@@ -24,7 +24,8 @@ inline constexpr int kKeyCount = 10;
 // Mouse buttons: 0 left, 1 right, 2 middle.
 inline constexpr int kMouseButtonCount = 3;
 
-// One thing a backend fed the input, as it was fed (for a recorder of the run's input).
+// One thing a backend fed the input, as it was fed: what a recorder of the run hears, and what
+// the input queues until the next frame start.
 struct InputEvent {
     enum class Kind { Touch, MouseButton, MouseMove, Key, ScreenSize };
     Kind kind = Kind::Touch;
@@ -88,28 +89,18 @@ class Input : public EngineService {
     void OnPhase(FramePhase phase) override;
 
   private:
-    enum class EventKind { Touch, MouseButton, MouseMove, Key };
-    struct QueuedEvent {
-        EventKind kind = EventKind::Touch;
-        TouchPhase phase = TouchPhase::Began;
-        int button = 0;
-        bool down = false;
-        Key key = Key::Left;
-        util::Vec2 position;
-    };
-
     static int Index(Key key) { return static_cast<int>(key); }
     static bool ValidButton(int button) { return button >= 0 && button < kMouseButtonCount; }
     void AdvanceTouch();
     // False when the event has to wait for the next frame.
-    bool ApplyTouch(const QueuedEvent& e);
-    bool ApplyMouseButton(const QueuedEvent& e);
+    bool ApplyTouch(const InputEvent& e);
+    bool ApplyMouseButton(const InputEvent& e);
 
     void Heard(const InputEvent& e) const {
         if (feedListener_) feedListener_(e);
     }
 
-    std::vector<QueuedEvent> queue_;
+    std::vector<InputEvent> queue_;  // as fed, applied at the next frame start
     std::function<void(const InputEvent&)> feedListener_;
 
     bool hasTouch_ = false;
