@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "backend/headless/headless_platform.h"
 #include "backend/headless/headless_runner.h"
 #include "game/economy/game_save_helper.h"
@@ -17,16 +21,13 @@ namespace {
 
 const std::filesystem::path kSource = VIRALRUSH_SOURCE_DIR;
 
-TEST(ScriptedLevelTest, CompletingLevelOneAndGoingOnSavesLevelTwo) {
-    host::RegisterHostTypes();
-    RegisterGameTypes();
-    host_test::TempDataFolder data;
-    host::Prefs::Current().Reload();
+// Six seconds of the real game scene under the shipped script that completes level 1, in the
+// data folder in place.
+headless::RunSummary PlayCompleteLevelScript(std::optional<uint64_t> seed = std::nullopt) {
     GameSaveHelper::OnSaveFileLoaded.Clear();
-
     headless::ScriptPlayer script;
-    ASSERT_TRUE(script.Load(kSource / "content/scripts/complete_level.json"));
-    std::vector<nlohmann::ordered_json> levels;
+    EXPECT_TRUE(script.Load(kSource / "content/scripts/complete_level.json"));
+    headless::RunSummary summary;
     {
         headless::HeadlessPlatform platform;
         host::Engine engine;
@@ -34,14 +35,26 @@ TEST(ScriptedLevelTest, CompletingLevelOneAndGoingOnSavesLevelTwo) {
         options.seconds = 6;
         options.scene = "Game";
         options.content = kSource / "content";
+        options.seed = seed;
         headless::HeadlessRunner runner(engine, options);
         runner.SetScript(&script);
-        host::TraceCapture trace;
-        const headless::RunSummary summary = runner.Run();
-        ASSERT_TRUE(summary.ok) << summary.error;
-        levels = trace.Named("level");
-        EXPECT_EQ(trace.Named("analytics").size(), 2u);  // start and complete of level 1
+        summary = runner.Run();
     }
+    GameSaveHelper::OnSaveFileLoaded.Clear();
+    return summary;
+}
+
+TEST(ScriptedLevelTest, CompletingLevelOneAndGoingOnSavesLevelTwo) {
+    host::RegisterHostTypes();
+    RegisterGameTypes();
+    host_test::TempDataFolder data;
+    host::Prefs::Current().Reload();
+
+    host::TraceCapture trace;
+    const headless::RunSummary summary = PlayCompleteLevelScript();
+    ASSERT_TRUE(summary.ok) << summary.error;
+    EXPECT_EQ(trace.Count("analytics"), 2);  // start and complete of level 1
+    const std::vector<nlohmann::ordered_json> levels = trace.Named("level");
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(levels[0]["external"], 1);
     EXPECT_EQ(levels[1]["external"], 2);
@@ -49,7 +62,6 @@ TEST(ScriptedLevelTest, CompletingLevelOneAndGoingOnSavesLevelTwo) {
     const nlohmann::json record = save_test::ReadSavedRecord(data.path());
     EXPECT_EQ(record["_ExternalLevel"], 2);
     EXPECT_EQ(record["_LevelsCompleted"], 2);
-    GameSaveHelper::OnSaveFileLoaded.Clear();
     host::Prefs::Current().Reload();
 }
 
@@ -61,24 +73,11 @@ TEST(ScriptedLevelTest, ARunIsDeterministicForItsSeed) {
     auto run = [] {
         host_test::TempDataFolder data;
         host::Prefs::Current().Reload();
-        GameSaveHelper::OnSaveFileLoaded.Clear();
-        headless::ScriptPlayer script;
-        EXPECT_TRUE(script.Load(kSource / "content/scripts/complete_level.json"));
-        headless::HeadlessPlatform platform;
-        host::Engine engine;
-        headless::RunOptions options;
-        options.seconds = 6;
-        options.scene = "Game";
-        options.content = kSource / "content";
-        options.seed = 1234;
-        headless::HeadlessRunner runner(engine, options);
-        runner.SetScript(&script);
         host::TraceCapture trace;
-        EXPECT_TRUE(runner.Run().ok);
+        EXPECT_TRUE(PlayCompleteLevelScript(1234).ok);
         std::vector<std::string> lines;
         for (const auto& e : trace.events())
             lines.push_back(e.dump());
-        GameSaveHelper::OnSaveFileLoaded.Clear();
         return lines;
     };
     const std::vector<std::string> first = run();
